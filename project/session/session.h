@@ -114,6 +114,8 @@ class Session : public EnginePlatform {
 
   // --- Run settings (session_run_settings.cpp) -------------------------------------
   void loadRunSettings();
+  // The scene size the settings give now, taken while the game is stopped.
+  void followSceneSize();
   int sceneWidth() const { return sceneWidth_; }
   int sceneHeight() const { return sceneHeight_; }
 
@@ -528,6 +530,8 @@ class Session : public EnginePlatform {
   uint8_t screenshotPurpose_ = 0;  // 0 none, 1 screenshot, 2 automatic cover
   uint32_t requestCounter_ = 0;
   int32_t coverFrame_ = 0;
+  bool coverTakenHere_ = false;  // "cover.png" is the one a run of this session took
+  uint32_t coverRevision_ = 0;   // the files' revision just after it was taken
   std::vector<uint8_t> screenshotPng_;
   std::vector<uint32_t> screenshotPixels_;
   int32_t screenshotWidth_ = 0;

@@ -92,6 +92,9 @@ bool Session::putFile(const std::string& path, const uint8_t* bytes, uint32_t si
     missingPackIds_.clear();
     missingPackAliases_.clear();
   }
+  // A stopped game's Preview shows the scene size the settings give now; a
+  // running one keeps the size it started with.
+  if (path == kSettingsFileName && runState_ == 0) followSceneSize();
   if (endsWith(path, ".py", 3)) ++scriptChanges_;
   if (endsWith(path, kBankSuffix, kBankSuffixLength)) {
     dropBankFiles(path);

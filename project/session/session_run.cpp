@@ -187,6 +187,7 @@ void Session::stop() {
   audioRunning_.exchange(0);
   runState_ = 0;
   shownFrame_ = kLiveFrame;
+  followSceneSize();
   clearInput();
   ++changeCounter_;
 }

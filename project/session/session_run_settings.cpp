@@ -66,6 +66,12 @@ void readSceneSize(const std::string& settingsText, int& width, int& height) {
   }
 }
 
+void Session::followSceneSize() {
+  const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
+  readSceneSize(settings ? std::string(settings->begin(), settings->end()) : std::string(), sceneWidth_,
+                sceneHeight_);
+}
+
 void Session::loadRunSettings() {
   const std::vector<uint8_t>* settings = fileBytes(kSettingsFileName);
   runSettingsText_ = settings ? std::string(settings->begin(), settings->end()) : std::string();

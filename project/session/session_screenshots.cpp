@@ -31,7 +31,9 @@ void Session::resetPictureState() {
   screenshotRequest_ = 0;
   screenshotScale_ = 1;
   screenshotPurpose_ = kPurposeNone;
-  coverFrame_ = files_.count(kCoverFile) ? 0 : kCoverDueFrame;
+  // A cover the session took itself follows the game: a run after a change takes it again.
+  const bool follows = coverTakenHere_ && revision_ != coverRevision_;
+  coverFrame_ = files_.count(kCoverFile) && !follows ? 0 : kCoverDueFrame;
   selected_ = 0;
   hoverValid_ = false;
 }
@@ -100,8 +102,11 @@ void Session::deliverScreenshot(int32_t id, const uint8_t* pixels, uint32_t widt
     screenshotHeight_ = int32_t(height);
     ++screenshotSerial_;
     ++changeCounter_;
-  } else if (purpose == kPurposeCover && !files_.count(kCoverFile)) {
-    setCoverImage(words.data(), width, height);
+  } else if (purpose == kPurposeCover && (!files_.count(kCoverFile) || coverTakenHere_)) {
+    if (setCoverImage(words.data(), width, height)) {
+      coverTakenHere_ = true;
+      coverRevision_ = revision_;
+    }
   }
 }
 
@@ -118,6 +123,7 @@ bool Session::setCoverImage(const uint32_t* words, uint32_t width, uint32_t heig
   if (png.empty()) return false;
   putFile(kCoverFile, png);
   coverFrame_ = 0;
+  coverTakenHere_ = false;  // the person's own cover, unless the run's took it
   ++sessionWrites_;
   return true;
 }

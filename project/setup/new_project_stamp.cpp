@@ -33,6 +33,9 @@ void applyRequest(JsonValue& root, const char* request) {
       root["sceneSize"] = std::move(sceneSize);
     }
   }
+  // The game takes the name the person gave the project, not its starter's.
+  const std::string name = jsonString(parsed, "name", "");
+  if (!name.empty()) root["title"] = JsonValue(name);
   const std::string palette = jsonString(parsed, "palette", "");
   if (!palette.empty() && isBuiltinPaletteId(palette.c_str())) root["defaultPalette"] = JsonValue(palette);
 }

@@ -463,6 +463,11 @@ void CodeView::commitText(std::string_view typed) {
     return;
   }
   if (readOnly) return;
+  // "(" typed straight after a call was accepted with its brackets steps over
+  // the one already there, as a typed closer steps over its pair.
+  const bool stepsOver = typed == "(" && !buffer.composing && !buffer.hasSelection() && buffer.caret == acceptedCall;
+  acceptedCall = TextPos{-1, 0};
+  if (stepsOver) return;
   const bool newline = typed == "\n" || typed == "\r";
   if (!buffer.composing && newline && !completions.empty()) {
     acceptCompletion(selectedCompletion);

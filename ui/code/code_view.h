@@ -384,6 +384,9 @@ class CodeView : public View {
   size_t selectedCompletion = 0;
   CompletionContext completionContext;
   std::string typedText;
+  // Where the caret stood after a call was accepted with its brackets; a
+  // "(" typed there next goes past the one already inserted. Line -1: none.
+  TextPos acceptedCall{-1, 0};
   // The names the argument completions offer from every script, rebuilt
   // once per change of a script.
   std::vector<SpawnSite> spawnSiteCache;

@@ -193,6 +193,7 @@ bool CodeView::acceptCompletion(size_t index) {
   if (call) end.column -= 1;
   buffer.caret = buffer.anchor = end;
   buffer.endGroup();
+  acceptedCall = call ? end : TextPos{-1, 0};
   typedText = call ? "(" : "";
   if (!previewKey.empty()) stopSoundPreview();
   completions.clear();

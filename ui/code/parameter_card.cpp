@@ -207,8 +207,13 @@ void CodeView::drawParameterCard(CommandBuffer& list) {
   const LineLayout& L = buffer.layout;
   const FontSpec font = codeFont(L);
   const float blank = measureSpan(font, " ");
-  const uint32_t punctuation = themeColour(code, unsigned(TokenKind::Punctuation));
-  const uint32_t function = themeColour(code, unsigned(TokenKind::Function));
+  // The code theme's colours only where they read as well on the card as its
+  // own parameter text does: a dark theme's pale ink on a light card does not.
+  const uint32_t ground = this->theme[kRaised];
+  const float least = contrastRatio(this->theme[kTextSecondary], ground);
+  auto onCard = [&](uint32_t ink, uint32_t otherwise) { return contrastRatio(ink, ground) >= least ? ink : otherwise; };
+  const uint32_t punctuation = onCard(themeColour(code, unsigned(TokenKind::Punctuation)), this->theme[kTextSecondary]);
+  const uint32_t function = onCard(themeColour(code, unsigned(TokenKind::Function)), this->theme[kText]);
   const float lh = lineHeight();
   float top = r.top + m.inset;
   auto drawText = [&](float x, float baseline, uint32_t style, std::string_view text, uint32_t colour) {

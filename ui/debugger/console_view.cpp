@@ -45,6 +45,13 @@ std::string sourceText(const game::ConsoleLine& line) {
   return buffer;
 }
 
+// A row's text, shortened with "…" where it does not fit before `right`, so
+// that a cut number never reads as another one.
+void shortened(Painter& p, float x, float y, FontSpec font, const std::string& text, float right, uint32_t colour) {
+  char buffer[1024];
+  p.text(x, y, font, 0, ellipsize(p, font, text.c_str(), std::max(right - x, 0.f), buffer, sizeof buffer), colour);
+}
+
 }  // namespace
 
 std::string ConsoleView::runHeaderText(const game::RunRecord& run) {
@@ -434,11 +441,10 @@ void ConsoleView::drawContent(CommandBuffer* list) {
           lengths[0] = uint32_t(line.text.size());
         }
         for (unsigned i = 0; i < n; ++i)
-          p.textFitted(70, p.centredBaseline(f6, cellTop + i * lh, cellBottom + i * lh), f6, line.text.c_str() + starts[i],
-                       lengths[i], width - 80, theme[kText]);
+          shortened(p, 70, p.centredBaseline(f6, cellTop + i * lh, cellBottom + i * lh), f6,
+                    line.text.substr(starts[i], lengths[i]), width - 80, theme[kText]);
       } else {
-        p.textFitted(52, p.centredBaseline(f6, cellTop, cellBottom), f6, line.text.c_str(),
-                     uint32_t(line.text.size()), width - 80, theme[kText]);
+        shortened(p, 52, p.centredBaseline(f6, cellTop, cellBottom), f6, line.text, width - 80, theme[kText]);
       }
       if (line.repeatCount >= 2) {
         char badge[32];
@@ -461,8 +467,8 @@ void ConsoleView::drawContent(CommandBuffer* list) {
       }
       lengths[n - 1] = uint32_t(line.detail.size()) - starts[n - 1];
       for (unsigned i = 0; i < n; ++i)
-        p.textFitted(70, p.centredBaseline(f5, top + i * lh, top + (i + 1) * lh), f5, line.detail.c_str() + starts[i],
-                     lengths[i], width - 8, theme[kTextSecondary]);
+        shortened(p, 70, p.centredBaseline(f5, top + i * lh, top + (i + 1) * lh), f5,
+                  line.detail.substr(starts[i], lengths[i]), width - 8, theme[kTextSecondary]);
     } else {
       for (const Element& e : elements) {
         if ((e.command != kGoToLine && e.command != kShowFrame) || e.tag != int(row.run * 65536 + row.line)) continue;

@@ -330,6 +330,7 @@ void PreviewView::drawPictureArea() {
   uint64_t key = hashValue(stateKey(2), state);
   key = hashValue(key, picture);
   key = hashValue(key, session ? session->sceneWidth() : 320);
+  key = hashValue(key, session ? session->sceneHeight() : 180);
   key = hashValue(key, ownWindow);
   bool changed = false;
   CommandBuffer* list = layer(2, key, 0, nullptr, &changed);

@@ -7,6 +7,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "project/art/art_files.h"
+#include "project/art/art_styles.h"
 #include "project/settings/palettes.h"
 #include "support/l10n/l10n.h"
 #include "ui/files/files_texts.h"
@@ -90,7 +91,9 @@ void HomeView::openNewProject() {
   if (!has(chosen)) chosen = "StarterBlank";
   if (!has(chosen) && !starters.empty()) chosen = starters.front().key;
   setup.starter = chosen;
-  if (setup.seed == 0) setup.seed = 1;
+  // The tile shown as chosen is the look made: an empty style is Pixel's.
+  if (setup.style.empty()) setup.style = art::styleId(art::kStylePixel);
+  if (setup.seed == 0) setup.seed = art::defaultSeed();
   if (previewCache.size() > 40) {
     std::vector<int32_t> ids;
     for (const auto& entry : previewCache)
@@ -416,8 +419,8 @@ bool HomeView::onAction(const Element& e, int) {
     }
     case 22: saveRequest(); break;
     case 25: saveAsFolder = value == 1; mark = true; break;
-    case 26: setup.style = value == 0 ? "" : art::styleId(unsigned(value)); mark = true; break;
-    case 27: setup.seed = setup.seed + 1 ? setup.seed + 1 : 1; mark = true; break;
+    case 26: setup.style = art::styleId(unsigned(value)); mark = true; break;
+    case 27: setup.seed = art::nextSeed(setup.seed); mark = true; break;
     case 28: {
       const Starter* s = model.findStarter(setup.starter);
       if (s && value >= 0 && size_t(value) < s->include.size()) {

@@ -74,7 +74,11 @@ void HomeView::draw(double) {
       uint32_t shade = (theme[kShadow] & 0xFFFFFF00u) | (dark ? 140u : 82u);
       scrim->rect(0, 0, width, height, 0, shade);
     }
-    CommandBuffer* sheetList = layer(kLayerSheet, hashValue(pageKey, stateKey(kLayerSheet)), 0, nullptr, &changed);
+    // Under a pinned footer nothing of the scrolled sheet shows.
+    const bool pinned = footerRect.bottom > footerRect.top;
+    const Rect above{0, 0, width, footerRect.top + 1};
+    CommandBuffer* sheetList =
+        layer(kLayerSheet, hashValue(pageKey, stateKey(kLayerSheet)), 0, pinned ? &above : nullptr, &changed);
     if (changed) drawGroup(sheetList, kLayerSheet);
     bool scrolls = openSheetKind == kSheetNewProject || openSheetKind == kSheetBrowser;
     setLayerOffset(kLayerSheet, 0, scrolls && openSheetKind == kSheetNewProject ? -scrollY : 0);
@@ -83,6 +87,11 @@ void HomeView::draw(double) {
           layer(kLayerBrowserList, hashValue(pageKey, stateKey(kLayerBrowserList)), 0, &browserClip, &changed);
       if (changed) drawGroup(rows, kLayerBrowserList);
       setLayerOffset(kLayerBrowserList, 0, -scrollY);
+    }
+    if (pinned) {
+      CommandBuffer* footer =
+          layer(kLayerSheetFooter, hashValue(pageKey, stateKey(kLayerSheetFooter)), 0, nullptr, &changed);
+      if (changed) drawGroup(footer, kLayerSheetFooter);
     }
   }
   if (whatsNewShown()) {
@@ -126,6 +135,12 @@ void HomeView::drawGroup(CommandBuffer* list, int group) {
     p.shadow(sheetRect.left, sheetRect.top, sheetRect.right, sheetRect.bottom, 16);
     list->rect(sheetRect.left, sheetRect.top, sheetRect.right, sheetRect.bottom, 16, theme[kOverlay]);
     list->rectMarked(sheetRect.left, sheetRect.top, sheetRect.right, sheetRect.bottom, 16, theme[kHairline]);
+  } else if (group == kLayerSheetFooter) {
+    // The sheet's bottom, with its rounded corners, under the footer that stays in sight.
+    const Rect& r = footerRect;
+    p.shadow(r.left, r.top, r.right, r.bottom, 16);
+    list->rect(r.left, r.top, r.right, r.bottom, 16, theme[kOverlay]);
+    list->rect(r.left, r.top, r.right, std::min(r.bottom, r.top + 16), 0, theme[kOverlay]);
   }
   for (const PaintItem& item : paintList) {
     if (item.layer != group) continue;

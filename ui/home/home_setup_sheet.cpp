@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "project/art/art_files.h"
+#include "project/art/art_styles.h"
 #include "project/packs/pack_registry.h"
 #include "project/mechanics/mechanic_texts.h"
 #include "project/settings/palettes.h"
@@ -87,10 +88,11 @@ void HomeView::shiftSheet(int firstElement, size_t firstPaint, float offset) {
   }
 }
 
-void HomeView::placeSheet(int firstElement, size_t firstPaint, float bottom) {
+void HomeView::placeSheet(int firstElement, size_t firstPaint, float bottom, SheetFooter footer) {
   const float M = byTouch(touch, 32, 24);
   float offset;
-  if (bottom + 2 * M > height) {
+  const bool tall = bottom + 2 * M > height;
+  if (tall) {
     offset = M;
     for (uint32_t i = uint32_t(firstElement); i < elements.count(); ++i) elements[i].scrolls = 1;
     contentHeight = bottom + offset + M;
@@ -100,6 +102,18 @@ void HomeView::placeSheet(int firstElement, size_t firstPaint, float bottom) {
     contentHeight = height;
   }
   shiftSheet(firstElement, firstPaint, offset);
+  if (tall && footer.element >= 0) {
+    // The footer is drawn on a layer of its own that does not scroll, at the view's bottom.
+    const float pinned = height - M - (bottom - footer.top);
+    for (uint32_t i = uint32_t(footer.element); i < elements.count(); ++i) {
+      elements[i].scrolls = 0;
+      elements[i].group = kLayerSheetFooter;
+    }
+    for (size_t i = footer.paint; i < paintList.size(); ++i) paintList[i].layer = kLayerSheetFooter;
+    shiftSheet(footer.element, footer.paint, pinned - (footer.top + offset));
+    footerRect = Rect{sheetRect.left, pinned, sheetRect.right, height - M};
+    elements.scrollBottom = pinned;
+  }
   sheetRect.top = offset;
   sheetRect.bottom = offset + bottom;
   elements[uint32_t(firstElement)].rect.bottom = sheetRect.bottom;
@@ -268,6 +282,18 @@ void HomeView::layoutSetupSheet(Painter& p) {
       x += tile + Ag;
     }
     y += pic + 6 + sm.titleLine + 8;
+    if (style == int(art::kStyleGenerated)) {
+      char text[160];
+      const std::string seed = std::to_string(setup.seed);
+      L10nArg args[2] = {{"style", false, art::styleName(art::kStyleGenerated), 0}, {"seed", false, seed.c_str(), 0}};
+      l10n_format(text, sizeof text, tr("{style} · seed {seed}"), args, 2);
+      addText(kLayerSheet, L, p.centredBaseline(small, y, y + B), small, text, kTextSecondary);
+      const float x0 = L + std::ceil(p.measureString(small, text).width) + 12;
+      const float w = std::ceil(p.buttonWidth(1, tr("Another"), true, false));
+      addElement(sheet, kLayerSheet, kRoleButton, 27, 1, "home.setup.art.another", tr("Another"),
+                 Rect{x0, y, x0 + w, y + B}, false, 0, kActionPress);
+      y += B + 4;
+    }
     y += Sg - 8;
   }
 
@@ -332,11 +358,15 @@ void HomeView::layoutSetupSheet(Painter& p) {
     for (const std::string& id : starter->mechanics)
       if (isOptionalMechanic(id))
         if (mechanics::Mechanic* m = packs::findMechanic(id)) chips.push_back({id, mechanics::localizedText(*m), 29, 0, true});
-    for (size_t k = 0; k < starter->include.size(); ++k)
-      if (mechanics::Mechanic* m = packs::findMechanic(starter->include[k])) {
+    for (size_t k = 0; k < starter->include.size(); ++k) {
+      // A mechanic the starter has already shows once, as part of it.
+      const std::string& id = starter->include[k];
+      if (std::any_of(chips.begin(), chips.end(), [&](const Chip& c) { return c.tag == 29 && c.id == id; })) continue;
+      if (mechanics::Mechanic* m = packs::findMechanic(id)) {
         bool in = std::find(setup.include.begin(), setup.include.end(), starter->include[k]) != setup.include.end();
         chips.push_back({starter->include[k], mechanics::localizedText(*m), 28, int(k), in});
       }
+    }
     if (!chips.empty()) {
       y += layoutSection(p, L, y, W, tr("Include"), tr("Mechanics, added as code you can read"));
       const float chipHeight = byTouch(t, 28, 40);
@@ -362,6 +392,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
     }
   }
 
+  const SheetFooter pinned{int(elements.count()), paintList.size(), y};
   addShape(kLayerSheet, PaintItem::kFill, Rect{sheetRect.left, y, sheetRect.right, y + 1}, 0, kSeparator);
   const float footer = y + P - 4;
   float buttonsWidth;
@@ -379,7 +410,7 @@ void HomeView::layoutSetupSheet(Painter& p) {
   }
   float note = addWrappedText(p, kLayerSheet, L, footer + 2, W - buttonsWidth - 10 - 16, small, tr("Opens unsaved."),
                               kTextSecondary);
-  placeSheet(sheet, firstPaint, footer + std::max(note, B) + P);
+  placeSheet(sheet, firstPaint, footer + std::max(note, B) + P, pinned);
 }
 
 }  // namespace klu::home

@@ -62,6 +62,8 @@ void HomeView::setWhatsNewMode(int mode) {
 
 void HomeView::layout() {
   elements.clear();
+  elements.scrollBottom = 1e9f;
+  footerRect = Rect{};
   paintList.clear();
   cards.clear();
   ++layoutCount;
@@ -297,7 +299,10 @@ bool HomeView::onInput(const KLUEvent* e) {
       if (!saveMode) closeSheet();
       return true;
     }
-    if (e->keyCode == kKeyReturn && focusId == 0) {
+    // Return in a field of the sheet (the name it opens on) is the sheet's own Return.
+    const int focused = focusId ? elements.indexOf(focusId) : -1;
+    const bool inField = focused >= 0 && elements[uint32_t(focused)].kind == kRoleTextField;
+    if (e->keyCode == kKeyReturn && (focusId == 0 || inField)) {
       int tag = 0;
       switch (openSheetKind) {
         case kSheetNewProject: tag = 16; break;

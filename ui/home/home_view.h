@@ -43,6 +43,7 @@ enum HomeLayer : int32_t {
   kLayerWhatsNew = 6,
   kLayerWhatsNewContent = 7,
   kLayerStrip = 8,
+  kLayerSheetFooter = 9,
 };
 
 enum HomeEventKind : int32_t {
@@ -83,6 +84,13 @@ struct PaintItem {
   uint8_t textFlags = 0;     // bit 3: cut at the clip width
   float clipWidth = 0;
   std::string text;
+};
+
+// The footer of a sheet: its first element and paint item, and its top.
+struct SheetFooter {
+  int element = -1;
+  size_t paint = 0;
+  float top = 0;
 };
 
 enum CardStyle : uint8_t {
@@ -179,7 +187,9 @@ class HomeView : public View {
   float layoutSheetFrame(Painter& p, float sheetWidth, const char* title, bool closeButton, int* sheetElement);
   float layoutSection(Painter& p, float x, float y, float width, const char* title, const char* description);
   void layoutSetupSheet(Painter& p);
-  void placeSheet(int firstElement, size_t firstPaint, float bottom);
+  // A sheet taller than the view scrolls; its footer (from `footer` on)
+  // stays at the view's bottom, so that its buttons are always in sight.
+  void placeSheet(int firstElement, size_t firstPaint, float bottom, SheetFooter footer = {});
   // Moves the sheet's elements from firstElement and its paint items from firstPaint down.
   void shiftSheet(int firstElement, size_t firstPaint, float offset);
   float layoutBrowser(Painter& p);
@@ -230,6 +240,7 @@ class HomeView : public View {
   std::vector<CardRecord> cards;
   std::vector<PaintItem> paintList;
   Rect sheetRect{};
+  Rect footerRect{};  // a pinned footer's place in the view; empty for none
   Rect browserClip{};
   uint32_t layoutCount = 0;
   uint64_t seenRevision = 0;

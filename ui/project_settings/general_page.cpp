@@ -329,6 +329,8 @@ bool ProjectSettingsView::generalAction(const Element& e, int how) {
     case kActTextField: {
       if (e.tag < 0 || e.tag > 3) return true;
       editingField = e.tag;
+      // The field being typed in holds the focus, so that Tab goes on to the next one.
+      focusId = e.id;
       const Rect r = elements.screenRect(e, scrollY);
       beginTextInput(&r, elements.text(e.valueText), elements.text(e.label), 0, true);
       redraw = 1;

@@ -353,6 +353,9 @@ void ProjectSettingsView::onTextInput(const char* text, int how) {
   const int field = editingField;
   editingField = -1;
   redraw = 1;
+  // The field keeps the focus only for the Tab that left it (how 1), so that
+  // Escape after Return or a click away closes the sheet as before.
+  if (how != 1 && field >= 0 && field <= 3) focusId = 0;
   if (how == 2 || !text) return;
   if (field >= 0 && field <= 3) {
     generalText(field, text);

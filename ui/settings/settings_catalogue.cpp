@@ -44,6 +44,9 @@ constexpr CatalogueEntry kEntries[] = {
     {kSectionAccount, K::Note, kOnAll, kNone, "account.younger", nullptr,
      "A Kelto Account is for people {n} and over. Everything else in Kelto is yours.", nullptr, nullptr, nullptr},
     {kSectionUpdates, K::Updates, kOnDesktop, kNone, "updates.check", "Updates", nullptr, "updates", nullptr, nullptr},
+    // In a build without an updater, the page says so rather than stand empty.
+    {kSectionUpdates, K::Note, kOnDesktop, kNone, "updates.none", nullptr,
+     "This copy of Kelto doesn\u2019t check for updates.", nullptr, nullptr, nullptr},
     {kSectionGeneral, K::Segmented, kOnAll, S(kAppearance), "general.appearance", "Appearance",
      "Automatic follows the system.", nullptr, kAppearanceChoices, nullptr},
     {kSectionGeneral, K::Menu, kOnAll, S(kLanguage), "general.language", "Language",
@@ -157,7 +160,7 @@ constexpr CatalogueEntry kEntries[] = {
     {kSectionAbout, K::Link, kOnAll, kNone, "about.terms", "Terms", nullptr, nullptr, nullptr, nullptr},
     {kSectionAbout, K::Link, kOnAll, kNone, "about.privacy", "Privacy Policy", nullptr, nullptr, nullptr, nullptr},
 };
-static_assert(sizeof kEntries / sizeof kEntries[0] == 58);
+static_assert(sizeof kEntries / sizeof kEntries[0] == 59);
 
 }  // namespace
 

@@ -112,6 +112,7 @@ class SettingsSheet : public SettingsPage {
   void layout() override;
   void draw(double time) override;
   bool wantsFrame() override;
+  bool accountShownChanged() const;
   bool onInput(const KLUEvent* event) override;
   bool onAction(const Element& element, int code) override;
   void onMenuCommand(int row) override;
@@ -164,7 +165,7 @@ class SettingsSheet : public SettingsPage {
   Rect cardRect{}, contentRect{};
   std::vector<SheetItem> items;
   uint32_t layoutCount = 0;
-  int accountRevision = 0, shareRevision = 0;
+  int accountRevision = 0, shareRevision = 0, ageRevision = 0;
 
   std::string version, projectsFolder;
   int projectsSaved = -1;  // the shell's count of saved projects, -1 unknown

@@ -49,8 +49,7 @@ unsigned SettingsSheet::hitsInSection(int s) const {
 
 void SettingsSheet::draw(double time) {
   // An answer from the service shows at once.
-  if (section == settings::kSectionAccount &&
-      (account_revision() != accountRevision || share_record_revision() != shareRevision)) {
+  if (accountShownChanged()) {
     // The same pass as any new layout, so a section that grew shorter (signed out) is not left scrolled past its end.
     relayout = 1;
     refresh();

@@ -27,6 +27,7 @@ void SettingsSheet::layout() {
   ++layoutCount;
   accountRevision = account_revision();
   shareRevision = share_record_revision();
+  ageRevision = age_revision();
   items.clear();
   Painter p(nullptr, theme, measure, touch);
   const float R = uiMetrics(touch)[0];

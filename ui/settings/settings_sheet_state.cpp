@@ -27,12 +27,15 @@ SettingsSheet::SettingsSheet() { exportMark = account_state_block()->surface.exp
 
 const char* SettingsSheet::title() { return sheetText("Settings"); }
 
-bool SettingsSheet::wantsFrame() {
-  if (section == settings::kSectionAccount &&
-      (account_revision() != accountRevision || share_record_revision() != shareRevision))
-    return true;
-  return !revealedKey.empty();
+// The account section shows the account, what this device shared and the
+// age answer: a change of any of them shows at once.
+bool SettingsSheet::accountShownChanged() const {
+  return section == settings::kSectionAccount &&
+         (account_revision() != accountRevision || share_record_revision() != shareRevision ||
+          age_revision() != ageRevision);
 }
+
+bool SettingsSheet::wantsFrame() { return accountShownChanged() || !revealedKey.empty(); }
 
 void SettingsSheet::postEvent(int kind, const std::string& text) { events.push_back({kind, text}); }
 
@@ -197,6 +200,7 @@ bool SettingsSheet::rowShown(unsigned index) const {
   const CatalogueEntry& e = settings::entryAt(index);
   const std::string_view id = e.id;
   if (e.kind == RowKind::Updates) return updatesAuto >= 0;
+  if (e.section == settings::kSectionUpdates && e.kind == RowKind::Note) return updatesAuto < 0;
   if (e.section == settings::kSectionAccount) return (id == "account.younger") == age_blocked();
   if (id.rfind("general.projects", 0) == 0) return !projectsFolder.empty();
   if (e.section == settings::kSectionAi) {

@@ -12,6 +12,10 @@ namespace klu {
 // symbol centred (dimmed when disabled) and the focus ring when focused.
 void symbolButton(Painter& painter, const Rect& r, uint8_t symbol, uint32_t colour, float size, float radius,
                   const ElementState& state);
+// Back to Live: the play triangle against a bar ("to the end"), never taken
+// for Resume's triangle alone.
+void toLiveButton(Painter& painter, const Rect& r, uint32_t colour, float size, float radius,
+                  const ElementState& state);
 // A filled rounded rectangle with a 1-point outline.
 void outlinedRect(CommandBuffer* list, float x0, float y0, float x1, float y1, float radius, uint32_t fill,
                   uint32_t outline);

@@ -153,6 +153,13 @@ void Chrome::layoutToolbar(Painter& p) {
     }
   }
 
+  // Project Settings gave way before the tabs did; where the chip left room
+  // for it again, the gear comes back, one click away as it always is.
+  if (!f.settingsShown && !web) {
+    f.settingsShown = 1;
+    if (!fits()) f.settingsShown = 0;
+  }
+
   // Elements, from the right.
   float bar[4] = {0, 0, W, H};
   int group = addElement(-1, kLayerToolbar, win ? 3 : kRoleGroup, 0, 0, "chrome.toolbar", chromeText("Toolbar"), bar,

@@ -1,6 +1,7 @@
 // The tool tips of the toolbar's icon buttons (Project Settings, Share and
-// More): the button's name under it once the pointer has rested on it a
-// moment, as a person hovering an unlabelled icon expects.
+// More) and of the pane headers' own icon buttons: the button's name under
+// it once the pointer has rested on it a moment, as a person hovering an
+// unlabelled icon expects.
 #include "ui/paint/painter.h"
 #include "ui/workspace/chrome.h"
 
@@ -9,8 +10,12 @@ namespace {
 
 constexpr double kToolTipDelay = 0.6;
 
-// The toolbar's buttons that show an icon alone.
-bool showsIconAlone(const Element& e) { return e.group == kLayerToolbar && e.command >= 5 && e.command <= 7; }
+// The toolbar's buttons that show an icon alone, and a pane header's own
+// icon buttons (Restart, Pause, Back to Live ...).
+bool showsIconAlone(const Element& e) {
+  const bool header = e.group >= kLayerPaneHeader && e.group < kLayerTray;
+  return (e.group == kLayerToolbar && e.command >= 5 && e.command <= 7) || (header && e.command == 17);
+}
 
 }  // namespace
 

@@ -404,7 +404,8 @@ unsigned Chrome::drawPaneHeader(CommandBuffer* list, unsigned index) {
       case 17: {
         const PaneAction& act = info.actions[unsigned(e.tag) >> 16 < info.actionCount ? unsigned(e.tag) >> 16 : 0];
         uint8_t symbol = std::strcmp(act.command, "run.pause") == 0 && focus.runState == 2 ? 29 : act.icon;
-        symbolButton(p, b, symbol, c, I, 6, s);
+        if (std::strcmp(act.command, "time.live") == 0) toLiveButton(p, b, c, I, 6, s);
+        else symbolButton(p, b, symbol, c, I, 6, s);
         lastAction = std::max(lastAction, b.right);
         break;
       }

@@ -533,6 +533,15 @@ bool AppWindow::onKey(bool down, unsigned vk, int character, int digit, unsigned
       return true;
     }
   }
+  // Ctrl+Q quits over a project sheet as over the project: the sheet closes
+  // first, keeping what was set in it, then the usual quit asks what it asks.
+  if (!homeShowing() && (projectSheetView_ || newAssetView_) && down && (modifiers & klu::kModPrimary) &&
+      e.keyCode == klu::kKeyCharacter && e.character == 'q') {
+    if (projectSheetView_) closeProjectSheet();
+    if (newAssetView_) closeNewAssetSheet();
+    SdlWindow::postMessage(kMessageDeferredWork, 1);
+    return true;
+  }
   if (!homeShowing() && !saveSheetShowing() && !newAssetView_ && !projectSheetView_ && !consentView_) {
     KLUView* target = keyTarget();
     const KLUTextState* state = target ? klu_view_text_state(target) : nullptr;

@@ -46,7 +46,10 @@ std::vector<LibraryRow> libraryRows(const RowSources& sources, CoverCache& cover
   }
   for (const UnsavedProject& kept : listUnsavedProjects(sources.unsavedFolder)) {
     if (sources.open && kept.id == sources.open->projectId) continue;
-    rows.push_back({"unsaved:" + kept.id, kept.name, "", kRowUnsaved | kRowWorthKeeping, kept.path, {}});
+    // A kept project shows the picture its package holds, after a restart too.
+    LibraryRow row{"unsaved:" + kept.id, kept.name, "", kRowUnsaved | kRowWorthKeeping, kept.path, {}};
+    addCover(row, covers);
+    rows.push_back(std::move(row));
   }
   const std::vector<LibraryEntry> library = listLibrary(sources.libraryFolder);
   const std::vector<std::string> recents = loadRecents(sources.prefs);

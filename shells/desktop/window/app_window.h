@@ -230,6 +230,9 @@ class AppWindow : public updates::UpdateHost {
   // packs, 44 the mechanics (whose argument is the mechanics command it opens with).
   void openProjectSheet(int viewKind, const std::string& argument);
   void closeProjectSheet();
+  // A sheet opened over the workspace takes the pointer: the toolbar under it
+  // keeps no hover, so no tool tip of the button that opened it.
+  void leaveWorkspace();
   // The project sheet's view while one shows; null otherwise.
   KLUView* projectSheetView() const { return projectSheetView_; }
   bool audioRunning() const { return audio_.running(); }

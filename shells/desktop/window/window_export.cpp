@@ -47,6 +47,7 @@ void AppWindow::openExport(unsigned mode) {
   hooks.wake = [] { SdlWindow::postMessage(kMessageShare, 0); };
   exportController_ = std::make_unique<ExportController>(&platform_, std::move(hooks), int(mode));
   klu_view_set_system_dark(exportController_->view, look_.dark ? 1 : 0);
+  leaveWorkspace();
   layoutToWindow();
 }
 

@@ -55,6 +55,7 @@ void AppWindow::openProjectSheet(int viewKind, const std::string& argument) {
   projectSheetView_ = handle;
   if (viewKind == kMechanicsSheet && !argument.empty()) projectSheet_->mechanicCommand(argument);
   if (viewKind == kPacksSheet && !argument.empty()) projectSheet_->packCommand(argument);
+  leaveWorkspace();
   layoutToWindow();
   followTextInput();
 }

@@ -7,6 +7,7 @@
 
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/session/core_new_asset_view.h"
+#include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 
@@ -17,6 +18,14 @@ namespace {
 constexpr unsigned kSheetOwner = 93;
 
 }  // namespace
+
+void AppWindow::leaveWorkspace() {
+  KLUChrome* chrome = project_ ? project_->workspace() : nullptr;
+  if (!chrome) return;
+  KLUEvent left = pointerEvent(klu::kEventPointerLeft, -1, -1, 0, 0);
+  left.time = windowSeconds();
+  klu_chrome_event(chrome, &left);
+}
 
 void AppWindow::openNewAssetSheet(const std::string& argument) {
   ProjectSession* session = project_ && !homeShowing() ? project_->projectSession() : nullptr;
@@ -33,6 +42,7 @@ void AppWindow::openNewAssetSheet(const std::string& argument) {
   klu_view_set_touch(newAssetView_, touch_.touchMode ? 1 : 0);
   klu_view_set_focused(newAssetView_, 1);
   newAssetSheet_ = std::make_unique<NewAssetSheet>(std::move(view), session, argument);
+  leaveWorkspace();
   layoutToWindow();
   followTextInput();
 }

@@ -155,4 +155,15 @@ TEST(NewProjectStamp, TimesAndFallbacks) {
             R"("experimental":{"runtime":"kelto-script"},"kelto":{"needs":"26.7","wrote":"26.7"}})");
 }
 
+// The game is called what the person named the project, not after its starter.
+TEST(NewProjectStamp, TheGameTakesTheProjectsName) {
+  const char* simple = R"({"title": "Simple", "sceneSize": {"width": 320, "height": 180}})";
+  EXPECT_EQ(klu::home::stampProjectSettings(simple, std::strlen(simple), R"({"name": "My Game"})", nullptr, nullptr),
+            R"({"title":"My Game","sceneSize":{"width":320,"height":180},"meta":{"revision":1},)"
+            R"("experimental":{"runtime":"kelto-script"},"kelto":{"needs":"26.7","wrote":"26.7"}})");
+  EXPECT_NE(klu::home::stampProjectSettings(simple, std::strlen(simple), R"({"name": ""})", nullptr, nullptr)
+                .find(R"("title":"Simple")"),
+            std::string::npos);
+}
+
 }  // namespace

@@ -108,6 +108,43 @@ TEST(Screenshots, AProjectWithACoverIsNotAskedForOne) {
   EXPECT_EQ(s.screenshotRequest(nullptr), 0);
 }
 
+// The cover a run took follows the game: the next run after a change takes it
+// again, so the project's card shows the game as it is now. A cover the
+// person chose stays.
+TEST(Screenshots, ACoverARunTookIsTakenAgainByTheNextRunButAChosenOneStays) {
+  Session s;
+  const int32_t first = runToTheCover(s);
+  ASSERT_NE(first, 0);
+  const std::vector<uint8_t> before = shellPixels(640, 360, 640 * 4);
+  s.deliverScreenshot(first, before.data(), 640, 360, 640 * 4);
+  ASSERT_NE(s.fileBytes("cover.png"), nullptr);
+  const std::vector<uint8_t> taken = *s.fileBytes("cover.png");
+  s.stop();
+  s.start(0);
+  stepWhileRunning(s, 120);
+  EXPECT_EQ(s.screenshotRequest(nullptr), 0) << "nothing changed: the cover stands";
+  s.stop();
+  putText(s, "main.py", "def update():\n    pass\n\n\n# changed\n");
+  s.start(0);
+  stepWhileRunning(s, 90);
+  const int32_t second = s.screenshotRequest(nullptr);
+  ASSERT_NE(second, 0) << "the next run asks for the cover again";
+  std::vector<uint8_t> after(before.size(), 0x40);
+  s.deliverScreenshot(second, after.data(), 640, 360, 640 * 4);
+  ASSERT_NE(s.fileBytes("cover.png"), nullptr);
+  EXPECT_NE(*s.fileBytes("cover.png"), taken) << "the cover shows the later run";
+  // Chosen by the person: no run replaces it.
+  const std::vector<uint8_t> chosen = klu::encodePng(std::vector<uint32_t>(64 * 36, 0xff0000ffu).data(), 64, 36);
+  ASSERT_TRUE(s.setCoverPng(chosen.data(), int32_t(chosen.size())));
+  const std::vector<uint8_t> own = *s.fileBytes("cover.png");
+  s.stop();
+  putText(s, "main.py", kGame);
+  s.start(0);
+  stepWhileRunning(s, 120);
+  EXPECT_EQ(s.screenshotRequest(nullptr), 0);
+  EXPECT_EQ(*s.fileBytes("cover.png"), own);
+}
+
 TEST(Screenshots, AScreenshotReplacesAPendingCoverWhichIsAskedAgainAfterIt) {
   Session s;
   const int32_t cover = runToTheCover(s);

@@ -50,6 +50,21 @@ TEST(Completions, TypingANameOffersTheBuiltinsAndKeywords) {
   EXPECT_EQ(shownCompletions(f.view)[0], "while");
 }
 
+// A "(" typed out of habit after print was taken with its brackets goes past
+// the one already there; a second one is typed as itself.
+TEST(Completions, AnOpeningBracketTypedAfterAnAcceptedCallStepsOver) {
+  testing::ViewFixture f;
+  setMarked(f.view, "def update():\n    |\n");
+  type(f.view, "prin");
+  KLUEvent tab = key(kKeyTab);
+  ASSERT_TRUE(f.view.handleEvent(&tab));
+  ASSERT_EQ(marked(f.view), "def update():\n    print(|)\n");
+  type(f.view, "(");
+  EXPECT_EQ(marked(f.view), "def update():\n    print(|)\n");
+  type(f.view, "(");
+  EXPECT_EQ(marked(f.view), "def update():\n    print((|))\n");
+}
+
 TEST(Completions, AnEngineObjectListsItsMembers) {
   testing::ViewFixture f;
   setMarked(f.view, "|");

@@ -3,7 +3,14 @@
 // the link to a script function's line, and where the card goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "code_view_support.h"
+#include "project/app_settings/app_settings.h"
+#include "ui/code/code_theme.h"
+#include "ui/theme/theme_colours.h"
 #include "tests/ui/code/assets/asset_project.h"
 
 namespace klu::code {
@@ -134,6 +141,55 @@ TEST(CardWorkedOut, AnArgumentComputedByCodeHasNoPreview) {
   const ParameterCard card = f.view.buildParameterCard();
   EXPECT_EQ(card.name, "image");
   EXPECT_EQ(card.summary, "Worked out when the game runs: no preview.");
+}
+
+}  // namespace
+}  // namespace klu::code
+
+namespace klu::code {
+namespace {
+
+// Every code theme, under the light and the dark look: the card's code-coloured
+// texts (the function's name, brackets, commas) read at least as well on the
+// card as its own texts in the look's colours do, as its draw commands show.
+TEST(CardContrast, CodeColoursKeepTheCardsOwnContrast) {
+  for (int dark = 0; dark < 2; ++dark)
+    for (int setting = 1; setting <= kCodeThemeCount; ++setting) {
+      settings::set(settings::kCodeTheme, setting);
+      testing::ViewFixture f{false, 640, 480};
+      f.view.setSystemDark(dark);
+      SCOPED_TRACE(std::string(dark ? "dark look, " : "light look, ") + f.view.codeTheme().name);
+      f.view.setText("\n\n\n\n");
+      f.view.goToLine(4, 0);
+      testing::type(f.view, "world.spawn(x=1, ");
+      f.view.frame(f.view.now + 0.016);
+      ASSERT_TRUE(f.view.parameterCardVisible());
+      CommandBuffer list;
+      f.view.drawParameterCard(list);
+      const Rect r = f.view.parameterCardShown();
+      uint32_t ground = 0;
+      for (uint32_t i = 0; i < list.count(); ++i) {
+        const DrawCommand& d = list.commands()[i];
+        if (d.kind == kDrawRect && d.x0 == r.left && d.y0 == r.top && d.x1 == r.right && (d.colour & 0xff) == 0xff &&
+            !(d.flags & kDrawOutline))
+          ground = d.colour;
+      }
+      ASSERT_NE(ground, 0u) << "the card's ground";
+      const uint32_t own[] = {f.view.theme[kText], f.view.theme[kTextSecondary], f.view.theme[kTextTertiary]};
+      float floor = 21, least = 21;
+      int texts = 0;
+      for (uint32_t i = 0; i < list.count(); ++i) {
+        const DrawCommand& d = list.commands()[i];
+        if (d.kind != kDrawText || d.colour == f.view.theme[kAccentInk]) continue;
+        const float ratio = contrastRatio(d.colour, ground);
+        if (std::find(std::begin(own), std::end(own), d.colour) != std::end(own)) floor = std::min(floor, ratio);
+        least = std::min(least, ratio);
+        ++texts;
+      }
+      ASSERT_GT(texts, 3);
+      EXPECT_GE(least + 0.01f, floor);
+    }
+  settings::set(settings::kCodeTheme, 0);
 }
 
 }  // namespace

@@ -153,3 +153,24 @@ TEST(DebuggerPanes, GroupedDigits) {
 
 }  // namespace
 }  // namespace klu::test
+
+namespace klu::test {
+namespace {
+
+// A line too long for a narrow Console ends in "…": its last number is never
+// cut into another one ("fps 3" for "fps 30").
+TEST(DebuggerPanes, TheConsoleShortensALongLineWithAnEllipsis) {
+  WalkSession run(3, "def start():\n    print('frames per second this time round: 30')\n");
+  ConsoleView console;
+  readyPane(console, &run.session, 260, 300);
+  const std::string shown = texts(*console.frame(1));
+  EXPECT_EQ(shown.find("frames per second this time round: 30"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("frames per"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\xE2\x80\xA6\nmain:2"), std::string::npos) << "the shortened line ends in an ellipsis: " << shown;
+  ConsoleView wide;
+  readyPane(wide, &run.session, 900, 300);
+  EXPECT_NE(texts(*wide.frame(1)).find("frames per second this time round: 30\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace klu::test

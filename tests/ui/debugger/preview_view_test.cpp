@@ -342,3 +342,36 @@ TEST_F(PreviewFixture, AScreenshotOpensTheCardWithItsPicture) {
 
 }  // namespace
 }  // namespace klu::test
+
+namespace klu::test {
+namespace {
+
+// The stopped Preview shows the scene size Project Settings give, at once:
+// when the project opens with it and when it changes, not only after Run.
+TEST_F(PreviewFixture, TheStoppedPreviewFollowsTheSceneSizeAtOnce) {
+  game::Session s;
+  s.putText("main.py", "def update():\n    pass\n");
+  s.putText("settings.keltoproj", R"({"sceneSize": {"width": 480, "height": 272}})");
+  PreviewView v;
+  readyPane(v, &s, 700, 500);
+  EXPECT_NE(texts(v.lastFrame()).find("480 \xC3\x97 272"), std::string::npos);
+  EXPECT_NEAR((v.picture.right - v.picture.left) / (v.picture.bottom - v.picture.top), 480.0f / 272, 0.01f);
+  s.putText("settings.keltoproj", R"({"sceneSize": {"width": 128, "height": 128}})");
+  v.frame(1);
+  EXPECT_NE(texts(v.lastFrame()).find("128 \xC3\x97 128"), std::string::npos);
+  EXPECT_FLOAT_EQ(v.picture.right - v.picture.left, v.picture.bottom - v.picture.top) << "a square card";
+  s.putText("settings.keltoproj", R"({"sceneSize": {"width": 128, "height": 256}})");
+  v.frame(1);
+  EXPECT_NE(texts(v.lastFrame()).find("128 \xC3\x97 256"), std::string::npos) << "the height alone changed";
+  // A running game keeps the size it started with until it stops.
+  clickNamed(v, "preview.run");
+  ASSERT_EQ(s.runState(), 1);
+  s.putText("settings.keltoproj", R"({"sceneSize": {"width": 320, "height": 180}})");
+  EXPECT_EQ(s.sceneWidth(), 128);
+  s.stop();
+  v.frame(2);
+  EXPECT_NE(texts(v.lastFrame()).find("320 \xC3\x97 180"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace klu::test

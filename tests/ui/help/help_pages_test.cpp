@@ -3,6 +3,7 @@
 // in a page compiles and runs as a game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,8 @@
 #include "tests/engine/runtime/game_test_support.h"
 #include "tests/ui/help/help_store_fixture.h"
 #include "ui/code/api_catalogue.h"
+#include "ui/code/help_pages.h"
+#include "ui/code/symbols/symbol_index.h"
 #include "ui/help/doc_store.h"
 #include "ui/help/store_readers.h"
 #include "ui/home/whats_new_document.h"
@@ -369,3 +372,47 @@ TEST(HelpPages, WhatsNewLinksLeadToShippedPages) {
 
 }  // namespace
 }  // namespace help_test
+
+namespace {
+
+// The shipped contents mark every call with "()", as Jump to Symbol reads
+// them: a function or method (a page with Parameters) is a call, a field or
+// module is not. So world.spawn carries the call's badge, Entity.x the field's.
+TEST(HelpPages, TheContentsMarkEveryCallAsJumpToSymbolReadsIt) {
+  klu::help::StoreHelpPages pages(shippedStore());
+  klu::code::installHelpPages(&pages);
+  struct Expected {
+    const char* name;
+    klu::code::SymbolKind kind;
+  };
+  const Expected table[] = {
+      {"world.spawn", klu::code::SymbolKind::Function},  {"draw.circle", klu::code::SymbolKind::Function},
+      {"Entity.tween", klu::code::SymbolKind::Function}, {"random.randint", klu::code::SymbolKind::Function},
+      {"Entity.x", klu::code::SymbolKind::Variable},     {"math.pi", klu::code::SymbolKind::Variable},
+      {"world", klu::code::SymbolKind::Module},          {"Entity", klu::code::SymbolKind::Class},
+  };
+  const std::vector<klu::code::Symbol>& symbols = klu::code::apiSymbols();
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.name);
+    const auto found = std::find_if(symbols.begin(), symbols.end(),
+                                    [&](const klu::code::Symbol& s) { return s.qualifiedName() == e.name; });
+    ASSERT_NE(found, symbols.end());
+    EXPECT_EQ(int(found->kind), int(e.kind));
+  }
+  // Every member is a call exactly when its page gives its parameters.
+  int calls = 0;
+  for (const klu::code::Symbol& s : symbols) {
+    if (s.kind != klu::code::SymbolKind::Function && s.kind != klu::code::SymbolKind::Variable) continue;
+    const std::vector<klu::MarkdownBlock>* page = pages.page(s.helpPage);
+    ASSERT_NE(page, nullptr) << s.helpPage;
+    const bool parameters = std::any_of(page->begin(), page->end(), [](const klu::MarkdownBlock& b) {
+      return b.kind == klu::MarkdownBlock::Heading && klu::markdownBlockText(b) == "Parameters\n";
+    });
+    EXPECT_EQ(parameters, s.kind == klu::code::SymbolKind::Function) << s.qualifiedName();
+    calls += s.kind == klu::code::SymbolKind::Function;
+  }
+  EXPECT_GE(calls, 70);
+  klu::code::installHelpPages(nullptr);
+}
+
+}  // namespace

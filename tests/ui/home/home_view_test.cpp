@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -428,6 +429,82 @@ TEST(HomeView, TheArtSectionIsLeftOutWhenItHasNoLookToShow) {
       EXPECT_EQ(home.element(std::string("home.setup.art.") + style), nullptr);
   }
   EXPECT_EQ(paletteTop[1], paletteTop[0]);
+}
+
+}  // namespace
+}  // namespace klu::home
+
+namespace klu::home {
+namespace {
+
+// A starter with art, its sheet open as a person finds it.
+struct ArtHome : Home {
+  ArtHome() {
+    const char* catalogue =
+        R"([{"id":"StarterPlatformer","title":"Platformer","art":[{"role":"hero"},{"role":"coin"}]}])";
+    std::vector<Starter> starters;
+    EXPECT_TRUE(parseStarters(catalogue, std::strlen(catalogue), starters));
+    view.model.setStarters(starters);
+    put(kStartersList, "StarterPlatformer", "Platformer");
+    settings::setFromText(settings::kNewProjectStarter, "StarterPlatformer");
+    view.openNewProject();
+    frame();
+  }
+  void press(const std::string& id) {
+    const Element* e = element(id);
+    ASSERT_NE(e, nullptr) << id;
+    view.onAction(*e, 0);
+    frame();
+  }
+  std::string created() {
+    press("home.sheet.create");
+    std::vector<HomeEvent> all = events();
+    return all.empty() ? std::string() : all.back().text2;
+  }
+};
+
+// The tile shown as chosen is the look the project is made in, whether the
+// person left it as it was or pressed it.
+TEST(HomeView, TheArtStyleShownAsChosenIsTheStyleMade) {
+  struct Case {
+    const char* pressed;
+    const char* art;
+  };
+  const Case cases[] = {
+      {nullptr, R"("art":{"style":"pixel","seed":4,)"},
+      {"home.setup.art.pixel", R"("art":{"style":"pixel","seed":4,)"},
+      {"home.setup.art.flat", R"("art":{"style":"flat","seed":4,)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressed ? c.pressed : "untouched");
+    ArtHome home;
+    if (c.pressed) home.press(c.pressed);
+    const std::string chosen = c.pressed ? c.pressed : "home.setup.art.pixel";
+    const Element* tile = home.element(chosen);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->flags & kElementSelected);
+    EXPECT_NE(home.created().find(c.art), std::string::npos);
+  }
+}
+
+// The Generated look shows its seed with Another, which walks the suggested seeds.
+TEST(HomeView, AnotherOnTheGeneratedLookWalksTheSuggestedSeeds) {
+  ArtHome home;
+  EXPECT_EQ(home.element("home.setup.art.another"), nullptr) << "only the Generated look has a seed";
+  home.press("home.setup.art.generated");
+  const Element* another = home.element("home.setup.art.another");
+  ASSERT_NE(another, nullptr);
+  EXPECT_EQ(std::string(home.view.elements.text(another->label)), "Another");
+  const Element* tile = home.element("home.setup.art.generated");
+  EXPECT_GT(another->rect.top, tile->rect.top) << "under the looks";
+  EXPECT_LT(another->rect.top, home.element("home.setup.palette")->rect.top) << "above the palette";
+  EXPECT_TRUE(std::any_of(home.view.paintList.begin(), home.view.paintList.end(),
+                          [](const PaintItem& item) { return item.text == "Generated · seed 4"; }));
+  for (uint32_t expected : {10u, 15u, 17u}) {
+    home.press("home.setup.art.another");
+    EXPECT_EQ(home.view.setup.seed, expected);
+  }
+  EXPECT_NE(home.created().find(R"("art":{"style":"generated","seed":17,)"), std::string::npos);
 }
 
 }  // namespace

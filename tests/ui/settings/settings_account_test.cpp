@@ -133,6 +133,20 @@ TEST_F(AccountSection, SignedOutItSaysWhatAnAccountIsForAndOffersSignIn) {
   EXPECT_EQ(events[0].text, "account.sign-in");
 }
 
+// Saying one is younger than the age for an account, from the sign-in sheet
+// over the section, shows at once: no Sign In… but the note for the younger.
+TEST_F(AccountSection, TheAnswerThatOneIsYoungerShowsAtOnce) {
+  ASSERT_NE(element("settings.app.account.sign-in"), nullptr);
+  EXPECT_TRUE(sheet.wantsFrame() == false);
+  klu_age_declare(0);
+  EXPECT_TRUE(sheet.wantsFrame()) << "the section asks to be drawn again";
+  frame();
+  EXPECT_EQ(element("settings.app.account.sign-in"), nullptr);
+  EXPECT_TRUE(std::any_of(sheet.items.begin(), sheet.items.end(), [](const SheetItem& i) {
+    return i.text.find("A Kelto Account is for people 16 and over.") != std::string::npos;
+  }));
+}
+
 TEST_F(AccountSection, AnEndedSessionSaysWhichDeviceWasSignedOut) {
   klu_account_restore_session("rt-9");
   serve(401, "");

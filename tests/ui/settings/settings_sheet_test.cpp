@@ -76,7 +76,7 @@ TEST(SettingsCatalogue, FindsRowsBySettingIdButNeverAHeading) {
   EXPECT_EQ(s::entryIndexOf("editor.code"), -1);
   EXPECT_EQ(s::entryIndexOf(""), -1);
   EXPECT_EQ(s::entryIndexOf(nullptr), -1);
-  EXPECT_EQ(s::entryCount(), 58u);
+  EXPECT_EQ(s::entryCount(), 59u);
   EXPECT_EQ(s::sectionIndexOf("pixel-art"), s::kSectionPixelArt);
   EXPECT_EQ(s::sectionIndexOf("nope"), -1);
   EXPECT_FALSE(s::sectionShown(s::kSectionAi, 3));
@@ -164,12 +164,18 @@ TEST_F(SettingsSheetTest, TheShellsFactsBecomeTheRowsTexts) {
 }
 
 TEST_F(SettingsSheetTest, TheUpdatesRowShowsOnlyWhenTheShellHasAnUpdater) {
+  const std::string none = "This copy of Kelto doesn\u2019t check for updates.";
+  auto says = [&](const std::string& text) {
+    return std::any_of(sheet.items.begin(), sheet.items.end(), [&](const SheetItem& i) { return i.text == text; });
+  };
   sheet.open("updates");
   frame();
   EXPECT_FALSE(shown("updates.check"));
+  EXPECT_TRUE(says(none)) << "without an updater the page says so";
   sheet.setInfo("updates-auto", "off");
   sheet.setInfo("updates-checking", "1");
   frame();
+  EXPECT_FALSE(says(none));
   const Element* toggle = element("settings.app.updates.check.auto");
   ASSERT_NE(toggle, nullptr);
   EXPECT_EQ(toggle->flags & 4, 0u);

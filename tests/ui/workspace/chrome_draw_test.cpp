@@ -2,6 +2,11 @@
 // layers drawn again only when what they show changed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "tests/ui/test_support/draw_list_text.h"
 #include "tests/ui/workspace/chrome_layout_fixture.h"
 
@@ -101,6 +106,58 @@ TEST_F(ChromeDraw, AToolbarIconShowsItsNameWhenThePointerRestsOnIt) {
     EXPECT_FALSE(chrome.wantsFrame());
     t += 1;
   }
+}
+
+// In the Debug workspace the Timeline's Back to Live is its own picture, not
+// Resume's, and says its name when the pointer rests on it.
+TEST_F(ChromeDraw, BackToLiveLooksUnlikeResumeAndSaysItsName) {
+  chrome.resize(1280, 800);
+  chrome.setWorkspace(3);
+  chrome.frame(0);
+  chrome.overlay.frame(0);
+  const Element* live = nullptr;
+  for (const Element& e : chrome.elements)
+    if (std::string(chrome.elements.text(e.idText)).find(".time.live") != std::string::npos) live = &e;
+  ASSERT_NE(live, nullptr) << "the Timeline's header shows Back to Live";
+  EXPECT_STREQ(chrome.elements.text(live->label), "Back to Live");
+  // What each of the two buttons draws, in the button's own coordinates.
+  chrome.focus.runState = 2;
+  chrome.relayout = 1;
+  const std::string drawn = test::frameText(*chrome.frame(0));
+  auto picture = [&](const std::string& suffix) {
+    const Element* button = nullptr;
+    for (const Element& e : chrome.elements) {
+      const std::string id = chrome.elements.text(e.idText);
+      if (id.size() > suffix.size() && id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0) button = &e;
+    }
+    std::vector<std::string> shapes;
+    if (!button) return shapes;
+    std::istringstream lines(drawn);
+    for (std::string line; std::getline(lines, line);) {
+      float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (std::sscanf(line.c_str(), "rect %f %f %f %f", &x0, &y0, &x1, &y1) != 4) continue;
+      if (x0 < button->rect.left || x1 > button->rect.right || y0 < button->rect.top || y1 > button->rect.bottom) continue;
+      char shape[96];
+      std::snprintf(shape, sizeof shape, "%.1f %.1f %.1f %.1f", x0 - button->rect.left, y0 - button->rect.top,
+                    x1 - button->rect.left, y1 - button->rect.top);
+      shapes.push_back(shape);
+    }
+    return shapes;
+  };
+  const std::vector<std::string> resume = picture(".run.pause"), toLive = picture(".time.live");
+  ASSERT_FALSE(resume.empty());
+  ASSERT_FALSE(toLive.empty());
+  EXPECT_NE(resume, toLive) << "Back to Live is drawn as Resume is";
+  live = nullptr;
+  for (const Element& e : chrome.elements)
+    if (std::string(chrome.elements.text(e.idText)).find(".time.live") != std::string::npos) live = &e;
+  ASSERT_NE(live, nullptr);
+  send(kEventHover, (live->rect.left + live->rect.right) / 2, (live->rect.top + live->rect.bottom) / 2);
+  chrome.frame(1);
+  chrome.frame(1.7);
+  const KLUFrame* f = chrome.overlay.frame(1.7);
+  ASSERT_EQ(f->layerCount, 1u);
+  EXPECT_NE(test::frameText(*f).find("Back to Live"), std::string::npos) << test::frameText(*f);
 }
 
 }  // namespace

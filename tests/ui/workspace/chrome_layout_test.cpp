@@ -169,8 +169,11 @@ TEST_F(ChromeLayout, TheToolbarDropsItsPartsAsTheWindowNarrows) {
   chrome.resize(560, 600);
   layOut();
   EXPECT_FALSE(chrome.toolbarFit.tabsShown);
-  EXPECT_FALSE(chrome.toolbarFit.settingsShown);
+  EXPECT_TRUE(chrome.toolbarFit.settingsShown) << "the chip left room for the gear again";
   EXPECT_EQ(element("workspace.code"), nullptr);
+  chrome.resize(440, 600);
+  layOut();
+  EXPECT_FALSE(chrome.toolbarFit.settingsShown);
   chrome.resize(360, 600);
   layOut();
   EXPECT_TRUE(chrome.toolbarFit.menusInMore);

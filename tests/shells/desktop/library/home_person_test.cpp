@@ -52,7 +52,8 @@ struct LaidOutHome {
   std::unique_ptr<PrefsStore> prefs;
   std::unique_ptr<HomeLibrary> library;
 
-  LaidOutHome(const std::string& prefsFolder, const std::string& libraryFolder) {
+  LaidOutHome(const std::string& prefsFolder, const std::string& libraryFolder, int width = kWidth,
+              int height = kHeight) {
     if (text.init(makeSystemFontLookup())) {
       klu::TextMeasure hook = text.measureHook();
       platform = {hook.user, hook.measure};
@@ -61,7 +62,7 @@ struct LaidOutHome {
     library = std::make_unique<HomeLibrary>(libraryFolder, prefs.get(), platform, resourcesBesideProgram(),
                                             prefsFolder + "/Unsaved");
     view = library->homeView;
-    klu_view_resize(view, kWidth, kHeight - kCaption);
+    klu_view_resize(view, width, height - kCaption);
     library->loadCatalogues();
     library->refresh();
     home().frame(0);
@@ -204,6 +205,21 @@ TEST(HomePerson, MakesAProjectFromAStarterAndFindsItUnderContinueNextTime) {
   }
   const std::vector<UnsavedProject> kept = listUnsavedProjects(prefs + "/Unsaved");
   ASSERT_EQ(kept.size(), 1u) << "quitting keeps the new, never saved project";
+  // Pixel, shown as chosen on the default palette, is the look the project was made in.
+  constexpr const char* kReader = R"(
+import json, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+settings = json.loads(z.read('settings.keltoproj'))
+art = settings['art']
+print(settings['title'], '|', art['style'], art['palette'], ' '.join(sorted(art['files'])))
+print(' '.join(sorted(n for n in z.namelist() if n.endswith('.png'))))
+)";
+  klu::testing::TempDir dir;
+  const auto read = klu::testing::runPython(dir, kReader, {kept[0].path});
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(*read,
+            "My Game | pixel kelto16 checkpoint.png coin.png flag.png ground.png hero.png scenery.png slime.png "
+            "spike.png\ncheckpoint.png coin.png flag.png ground.png hero.png scenery.png slime.png spike.png\n");
   {
     RunningKelto kelto(argv, env, root.path());
     const std::string& socket = kelto.socket;
@@ -465,6 +481,44 @@ for name in sorted(art['files']):
             "pixel pico8 bug.png puff.png ship.png shot.png star.png\n"
             "bug.png 16 32 True\npuff.png 16 64 True\nship.png 16 32 True\nshot.png 16 16 True\n"
             "star.png 16 16 True\n");
+}
+
+// At 1280 by 800 the whole New Project sheet shows, Create with it, for
+// every starter; and Return in the name creates the project.
+TEST(HomePerson, TheNewProjectSheetFitsTheWindowAndReturnCreates) {
+  PersonsSetup p;
+  LaidOutHome home(p.prefs, p.library, 1280, 800);
+  klu::home::HomeView& view = home.home();
+  for (const klu::home::HomeItem& starter : std::vector<klu::home::HomeItem>(view.model.items(klu::home::kStartersList))) {
+    SCOPED_TRACE(starter.key);
+    view.openNewProject();
+    view.selectStarter(starter);
+    view.frame(0);
+    const int create = view.elements.indexOf(klu::elementId("home.sheet.create"));
+    ASSERT_GE(create, 0);
+    const klu::Element& e = view.elements[uint32_t(create)];
+    const klu::Rect r = view.elements.screenRect(e, e.scrolls ? view.scrollY : 0);
+    EXPECT_LE(r.bottom, view.height) << "Create lies below the window";
+    // Scrolled to the sheet's end and back, Create stays where it is and is what a click there presses.
+    for (float scroll : {view.contentHeight - view.height, 0.f}) {
+      view.scrollY = std::max(0.f, scroll);
+      const int hit = view.elements.hitTest((r.left + r.right) / 2, (r.top + r.bottom) / 2, view.scrollY, 0);
+      ASSERT_GE(hit, 0);
+      EXPECT_EQ(view.elements[uint32_t(hit)].id, e.id);
+    }
+    view.closeSheet();
+  }
+  // Return in the name field, which has the keys when the sheet opens, creates the project.
+  view.openNewProject();
+  view.frame(0);
+  KLUEvent enter{};
+  enter.type = klu::kEventKeyDown;
+  enter.keyCode = klu::kKeyReturn;
+  view.onInput(&enter);
+  KLUHomeEvent made{};
+  ASSERT_TRUE(view.nextEvent(&made));
+  EXPECT_EQ(made.kind, 2);
+  EXPECT_NE(std::string(made.text2).find("\"name\":\"My Game\""), std::string::npos);
 }
 
 }  // namespace

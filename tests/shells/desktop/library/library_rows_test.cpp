@@ -41,6 +41,8 @@ TEST(LibraryRows, RowsInTheHomesOrderWithTheirFlagsAndCovers) {
   EXPECT_EQ(rows[0].flags, 8u);
   EXPECT_EQ(rows[1].id, "unsaved:ID-KEPT");
   EXPECT_EQ(rows[1].flags, 40u);
+  ASSERT_TRUE(rows[1].cover) << "a kept unsaved project shows its own picture";
+  EXPECT_EQ(*rows[1].cover, std::vector<uint8_t>({'c', 'a', 'v', 'e', ' ', 'c', 'o', 'v', 'e', 'r'}));
   EXPECT_EQ(rows[2].title, "Space");
   EXPECT_EQ(rows[2].flags, 3u);
   ASSERT_TRUE(rows[2].cover);

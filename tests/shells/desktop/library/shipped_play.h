@@ -12,6 +12,7 @@
 #include "engine/core/input_codes.h"
 #include "project/session/session.h"
 #include "shells/desktop/library/library_files.h"
+#include "shells/desktop/library/shipped_package.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/library/shipped_resources.h"
 #include "ui/mcp/tool_support.h"
@@ -59,7 +60,8 @@ inline void playShipped(const std::string& name, int frames, const std::function
   std::vector<uint8_t> package;
   ASSERT_TRUE(readWholeFile(builtResources() + "/" + name + ".kelto", package));
   std::vector<uint8_t> fromFolder;
-  ASSERT_TRUE(loadFolderAsReproduciblePackage(sourceResources() + "/projects/" + name, fromFolder));
+  ASSERT_TRUE(loadShippedPackage(sourceResources() + "/projects/" + name, sourceResources() + "/Starters.json",
+                                 fromFolder));
   EXPECT_EQ(package, fromFolder) << "the shipped package is stale";
   for (const PlayPlan& plan : kPlans) {
     SCOPED_TRACE(plan.name);

@@ -4,15 +4,22 @@
 // the speed its setting names in pixels a second.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/input_codes.h"
+#include "project/art/art_styles.h"
 #include "project/session/session.h"
+#include "shells/desktop/library/library_files.h"
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/library/shipped_resources.h"
+#include "ui/home/new_project_request.h"
+#include "ui/home/starters.h"
 
 namespace klshell {
 namespace {
@@ -111,11 +118,12 @@ struct Mover {
 
 TEST(StarterPictures, HoldingAnArrowForHalfASecondMovesHalfTheSpeed) {
   const Mover kMovers[] = {
-      {"StarterPlatformer", "main.RUN_SPEED", {0.9f, 0.3f, 0.3f}, 0, nullptr, "right"},
+      // A starter's hero is its hero.png, the only picture with skin.
+      {"StarterPlatformer", "main.RUN_SPEED", {0.949f, 0.788f, 0.627f}, 0, nullptr, "right"},
       {"Platformer", "main.RUN_SPEED", {0.9f, 0.3f, 0.3f}, 20, nullptr, "right"},
-      {"StarterShooter", "main.SHIP_SPEED", {0.4f, 0.7f, 1}, 100, nullptr, "right"},
+      {"StarterShooter", "main.SHIP_SPEED", {0.557f, 0.612f, 0.51f}, 100, nullptr, "right"},
       {"Shooter", "main.SHIP_SPEED", {0.4f, 0.7f, 1}, 100, nullptr, "right"},
-      {"StarterTopDown", "main.WALK_SPEED", {0.95f, 0.8f, 0.55f}, 0, nullptr, "left"},
+      {"StarterTopDown", "main.WALK_SPEED", {0.949f, 0.788f, 0.627f}, 0, nullptr, "left"},
       {"StarterRunner", "main.START_SPEED", {0, 0, 0}, 0, "main.distance", "right"},
   };
   for (const Mover& m : kMovers) {
@@ -147,6 +155,88 @@ TEST(StarterPictures, HoldingAnArrowForHalfASecondMovesHalfTheSpeed) {
     const double moved = std::string(m.key) == "left" ? where[0] - where[1] : where[1] - where[0];
     EXPECT_NEAR(moved, speed / 2, speed * 0.06);
   }
+}
+
+// The most of the opaque pixels of the 16 by 16 cell at (0, top) of the
+// sheet that the frame shows in their places, over every place of the cell.
+double cellShown(const std::vector<uint32_t>& sheet, int sheetWidth, int top, const std::vector<uint8_t>& frame,
+                 int width) {
+  const int height = int(frame.size() / 4) / width;
+  std::vector<int> votes(frame.size() / 4, 0);
+  int opaque = 0, most = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t c = sheet[size_t(top + y) * size_t(sheetWidth) + size_t(x)];
+      if ((c & 0xff) != 0xff) continue;
+      ++opaque;
+      for (int fy = 0; fy + y < height; ++fy)
+        for (int fx = 0; fx + x < width; ++fx) {
+          const uint8_t* px = &frame[(size_t(fy + y) * size_t(width) + size_t(fx + x)) * 4];
+          if (px[0] == (c >> 24) && px[1] == ((c >> 16) & 0xff) && px[2] == ((c >> 8) & 0xff))
+            most = std::max(most, ++votes[size_t(fy) * size_t(width) + size_t(fx)]);
+        }
+    }
+  return opaque ? double(most) / opaque : 0;
+}
+
+// A starter made in each of the five looks plays in that look: its game
+// draws its hero, ground and items from the pictures the look drew, so no
+// two looks give the same frame, and each frame shows the hero's picture.
+TEST(StarterPictures, EachArtStyleGivesTheGameItsOwnLook) {
+  std::vector<uint8_t> catalogue;
+  ASSERT_TRUE(readWholeFile(test::builtResources() + "/Starters.json", catalogue));
+  std::vector<klu::home::Starter> starters;
+  ASSERT_TRUE(klu::home::parseStarters(reinterpret_cast<const char*>(catalogue.data()), catalogue.size(), starters));
+  int withArt = 0;
+  for (const klu::home::Starter& starter : starters) {
+    if (starter.art.empty() || starter.art == "[]" || starter.id == "StarterCoins") continue;  // Coins: its guide draws
+    SCOPED_TRACE(starter.id);
+    ++withArt;
+    std::vector<uint8_t> package;
+    ASSERT_TRUE(readWholeFile(test::builtResources() + "/" + starter.id + ".kelto", package));
+    std::vector<std::vector<uint8_t>> frames;
+    for (unsigned style = 0; style < 5; ++style) {
+      SCOPED_TRACE(klu::art::styleId(style));
+      klu::home::NewProjectSetup setup;
+      setup.name = "My Game";
+      setup.starter = starter.id;
+      setup.style = klu::art::styleId(style);
+      setup.seed = klu::art::defaultSeed();
+      const std::vector<uint8_t> made =
+          newProjectPackage(package, klu::home::newProjectRequest(setup, &starter), nullptr, "");
+      ASSERT_FALSE(made.empty());
+      klu::game::Session session;
+      ASSERT_TRUE(session.openArchive("", made.data(), uint32_t(made.size())));
+      const std::vector<uint8_t>* hero = session.fileBytes(starter.id == "StarterShooter" ? "ship.png" : "hero.png");
+      ASSERT_NE(hero, nullptr);
+      session.start(0);
+      while (session.runState() == 1 && session.currentFrame() < 30) session.step();
+      ASSERT_EQ(session.runState(), 1) << session.lastError().message;
+      int width = 0, height = 0;
+      frames.push_back(test::sessionPixels(session, &width, &height));
+      ASSERT_EQ(size_t(width) * size_t(height) * 4, frames.back().size());
+      if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
+        std::vector<uint32_t> words(frames.back().size() / 4);
+        for (size_t i = 0; i < words.size(); ++i)
+          words[i] = uint32_t(frames.back()[i * 4]) << 24 | uint32_t(frames.back()[i * 4 + 1]) << 16 |
+                     uint32_t(frames.back()[i * 4 + 2]) << 8 | 0xffu;
+        const std::vector<uint8_t> png = klu::encodePng(words.data(), width, height);
+        writeFileSafely(std::string(keep) + "/" + starter.id + "-" + klu::art::styleId(style) + ".png", png.data(),
+                        png.size(), nullptr);
+      }
+      // One of the cells of the hero's first column, as this look drew it, is in the frame.
+      std::shared_ptr<std::vector<uint32_t>> sheet;
+      int pw = 0, ph = 0;
+      ASSERT_TRUE(klu::decodePng(hero->data(), int(hero->size()), sheet, &pw, &ph));
+      double best = 0;
+      for (int top = 0; top + 16 <= ph; top += 16) best = std::max(best, cellShown(*sheet, pw, top, frames.back(), width));
+      EXPECT_GE(best, 0.9) << "the hero's picture is not drawn";
+    }
+    for (size_t a = 0; a < frames.size(); ++a)
+      for (size_t b = a + 1; b < frames.size(); ++b)
+        EXPECT_NE(frames[a], frames[b]) << klu::art::styleId(unsigned(a)) << " and " << klu::art::styleId(unsigned(b));
+  }
+  EXPECT_EQ(withArt, 4);
 }
 
 }  // namespace

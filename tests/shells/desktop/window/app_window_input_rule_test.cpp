@@ -169,13 +169,21 @@ TEST_F(InputRuleWindow, APressBesideTheMapGivesTheTilemapTheKeysAndItsResizeShee
   EXPECT_FALSE(view.document.selection().empty()) << "Ctrl+A selected nothing once the sheet was gone";
 }
 
-// Linux programs quit on Ctrl+Q: from the project's workspace and from the home alike.
+// Linux programs quit on Ctrl+Q: from the project's workspace, over its
+// Project Settings sheet and from the home alike.
 TEST_F(InputRuleWindow, CtrlQQuitsFromTheProjectAndFromTheHome) {
-  for (bool home : {false, true}) {
-    SCOPED_TRACE(home ? "home" : "project");
-    if (home) {
+  for (const char* where : {"project", "sheet", "home"}) {
+    SCOPED_TRACE(where);
+    if (where != std::string("project")) {
       TearDown();
       SetUp();
+    }
+    if (where == std::string("sheet")) {
+      window->runCommand("file.project-settings", 0, "");
+      test::frameAndPump(*window);
+      ASSERT_NE(window->projectSheetView(), nullptr);
+    }
+    if (where == std::string("home")) {
       window->showHome();
       test::frameAndPump(*window);
       ASSERT_STREQ(window->showing(), "home");

@@ -87,18 +87,7 @@ struct ProjectSheetWindow : ::testing::Test {
     return false;
   }
   // The toolbar's element of that id, as assistive technology reads it.
-  bool chromeNode(const char* id, KLUAccessNode* out) {
-    KLUChrome* chrome = window->project()->workspace();
-    klu_chrome_access_build(chrome);
-    for (int i = 0, n = klu_view_access_count(chrome); i < n; ++i) {
-      KLUAccessNode node{};
-      if (klu_view_access_node(chrome, unsigned(i), &node) && node.idText && std::string(node.idText) == id) {
-        *out = node;
-        return true;
-      }
-    }
-    return false;
-  }
+  bool chromeNode(const char* id, KLUAccessNode* out) { return chromeAccessNode(*window, id, out); }
   void key(int code, uint32_t modifiers = 0, int character = 0) {
     KLUEvent e{};
     e.type = klu::kEventKeyDown;

@@ -7,8 +7,16 @@
 // the sheet on its other pages, and Escape closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "shells/desktop/base/shell_clock.h"
+#include "shells/platform/file_posix.h"
+#include "support/picture/png_image.h"
 
 #include "tests/shells/desktop/window/project_sheet_window.h"
 
@@ -45,6 +53,74 @@ TEST_F(ProjectSheetWindow, TheGearOpensProjectSettingsAndEditsReachTheFile) {
   // Escape on the home page closes the sheet and the project takes its keys back.
   key(klu::kKeyEscape);
   EXPECT_EQ(window->projectSheetView(), nullptr);
+}
+
+// The gear's tool tip is not drawn over the Project Settings sheet it opened:
+// under the gear the window shows the same as when the sheet is opened from
+// the File menu, with no pointer resting on the toolbar.
+TEST_F(ProjectSheetWindow, TheGearsToolTipIsNotDrawnOverItsSheet) {
+  KLUAccessNode gear{};
+  ASSERT_TRUE(chromeNode("file.project-settings", &gear));
+  const int x = int(gear.x + gear.width / 2), y = int(gear.y + gear.height / 2), below = int(gear.y + gear.height);
+  struct Pinned {
+    double at = 5000;
+    ~Pinned() { setClockOverride(0); }
+  } clock;
+  auto underTheGear = [&] {
+    // Long past the tool tip's delay.
+    clock.at += 2;
+    setClockOverride(clock.at);
+    test::frameAndPump(*window);
+    std::vector<uint32_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window->captureWindow(&rgba, &w, &h));
+    if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) {
+      static int n = 0;
+      const std::vector<uint8_t> png = klu::encodePng(rgba.data(), w, h);
+      writeFileSafely(std::string(keep) + "/gear-" + std::to_string(n++) + ".png", png.data(), png.size(), nullptr);
+    }
+    std::vector<uint32_t> region;
+    for (int row = below; row < std::min(h, below + 40); ++row)
+      for (int column = std::max(0, x - 80); column < std::min(w, x + 80); ++column)
+        region.push_back(rgba[size_t(row) * size_t(w) + size_t(column)]);
+    return region;
+  };
+  setClockOverride(clock.at);
+  window->runCommand("file.project-settings", 0, "");
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  const std::vector<uint32_t> fromTheMenu = underTheGear();
+  window->closeProjectSheet();
+  test::frameAndPump(*window);
+  PointerRecord p;
+  p.x = x;
+  p.y = y;
+  window->onPointer(PointerMessage::update, p);
+  test::frameAndPump(*window);
+  click(float(x), float(y));
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  EXPECT_EQ(underTheGear(), fromTheMenu) << "a tool tip shows under the gear";
+}
+
+// Tab from the Game Name being typed goes on to Creator, as a screen reader hears it.
+TEST_F(ProjectSheetWindow, TabFromGameNameGoesToCreator) {
+  window->runCommand("file.project-settings", 0, "");
+  ASSERT_NE(window->projectSheetView(), nullptr);
+  ASSERT_TRUE(clickSheet("settings.title"));
+  ASSERT_TRUE(window->inlineEditOpen());
+  window->onText("Cave");
+  window->onKey(true, 0x09, 0, 0, 0, false);
+  window->onKey(false, 0x09, 0, 0, 0, false);
+  test::frameAndPump(*window);
+  EXPECT_NE(projectFile("settings.keltoproj").find("\"Cave\""), std::string::npos) << "Tab keeps what was typed";
+  KLUView* view = window->projectSheetView();
+  klu_view_access_build(view);
+  std::string focused;
+  for (int i = 0, n = klu_view_access_count(view); i < n; ++i) {
+    KLUAccessNode node{};
+    if (klu_view_access_node(view, unsigned(i), &node) && (node.flags & klu::kAccessFocused) && node.idText)
+      focused = node.idText;
+  }
+  EXPECT_EQ(focused, "settings.creator");
 }
 
 TEST_F(ProjectSheetWindow, AMechanicIsAddedTunedAndTakenBackWithTheNoteBarsUndo) {

@@ -16,6 +16,7 @@
 #include "support/picture/klu_image.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
+#include "ui/c_interface/klu_chrome.h"
 #include "ui/c_interface/klu_code_view.h"
 #include "ui/c_interface/klu_game_files.h"
 #include "ui/c_interface/klu_game_run.h"
@@ -256,6 +257,21 @@ inline void frameAndPump(AppWindow& window) {
   window.renderFrame();
   for (int i = 0; i < 50 && window.pumpEvent(5); ++i) {
   }
+}
+
+// The toolbar's element of that id, as assistive technology reads it.
+inline bool chromeAccessNode(AppWindow& window, const char* id, KLUAccessNode* out) {
+  KLUChrome* chrome = window.project() ? window.project()->workspace() : nullptr;
+  if (!chrome) return false;
+  klu_chrome_access_build(chrome);
+  for (int i = 0, n = klu_view_access_count(chrome); i < n; ++i) {
+    KLUAccessNode node{};
+    if (klu_view_access_node(chrome, unsigned(i), &node) && node.idText && std::string(node.idText) == id) {
+      *out = node;
+      return true;
+    }
+  }
+  return false;
 }
 
 // A hidden main window with the folder project open (the projects kept in
