@@ -64,6 +64,25 @@ TEST(BuiltinSequences, AggregatesOverListsAndTuplesAgreeWithPython) {
   });
 }
 
+// Tuple keys of ints are hashed and compared on a short path; it agrees
+// with the general one for equal keys of other kinds (1.0, True, Vector2's
+// floats) and for tuples of tuples.
+TEST(BuiltinSequences, TupleKeysFindTheirEntriesAsPythonDoes) {
+  testing::expect_python_agrees({
+      "{(1, 2): 'a'}[(1.0, 2)]", "{(1.0, 2): 'a'}[(1, 2)]", "{(1, 2): 'a'}.get((True, 2))",
+      "{(1, 0): 'a'}.get((True, False))", "(1, 2) in {(1, 2, 3): 0}", "(1, 2, 3) in {(1, 2): 0}",
+      "{(1, 2): 1, (2, 1): 2}[(2, 1)]", "{(): 7}[()]", "{(5,): 7}[(5,)]", "{(5,): 7}.get(5)",
+      "{(1, (2, 3)): 5}[(1, (2, 3))]", "{(1, 2, 3, 4, 5): 9}[(1, 2, 3, 4, 5)]",
+      "{(1, 2, 3, 4): 9}[(1, 2, 3, 4)]", "{(1, 2, 3, 4): 9}.get((1, 2, 3, 4.5))",
+      "len({(i, j) for i in range(30) for j in range(30)})",
+      "sum(d[(j, i)] for d in [{(i, j): i * 31 + j for i in range(20) for j in range(20)}] "
+      "for i in range(20) for j in range(20))",
+      "{(-1, -2): 'n'}[(-1, -2)]", "{(9223372036854775807, -9223372036854775807 - 1): 1}"
+      "[(9223372036854775807, -9223372036854775807 - 1)]",
+      "{(1, 2): 'a'}.get((2, 1))", "{(1, 'a'): 3}[(1, 'a')]", "(1, 2) in {(1.5, 2): 0}",
+  });
+}
+
 TEST(BuiltinSequences, EagerBuiltinsGiveLists) {
   testing::expect_outcomes({
       {"enumerate('ab', 1)", "[(1, 'a'), (2, 'b')]"},
