@@ -83,6 +83,36 @@ TEST(BuiltinSequences, TupleKeysFindTheirEntriesAsPythonDoes) {
   });
 }
 
+// A key built only to be looked up, d[(x, y)], is looked up without being
+// made; a missing key, a set, a list and an unhashable item still answer as
+// the subscript does.
+TEST(BuiltinSequences, BuiltKeysLookUpAsPythonDoes) {
+  const std::string prelude =
+      "grid = {(x, y): x * 10 + y for x in range(5) for y in range(5)}\n"
+      "def look(d, x, y):\n"
+      "    v = d[(x, y)]\n"
+      "    return v\n"
+      "def look_sum(d, x, y):\n"
+      "    return d[(x, y)] + d[(x - 1, y)]\n"
+      "def look3(d, x, y, z):\n"
+      "    return d[(x, y, z)]\n";
+  testing::expect_python_agrees(
+      {
+          "look(grid, 2, 3)", "look_sum(grid, 1, 1)", "look(grid, 9, 9)", "look_sum(grid, 4, 4)",
+          "look({(1.5, 2.5): 'v'}, 1.5, 2.5)", "look({(1, 2.5): 'v'}, 1, 2.5)",
+          "look({((1, 2), 3): 'n'}, (1, 2), 3)", "look([1, 2], 0, 1)",
+          "look({(1, 2): 'a'}, 1.0, 2)", "look({(True, 2): 'a'}, 1, 2)",
+          "look3({(1, 2, 3): 'c'}, 1, 2, 3)", "look3({(1, 2, 3): 'c'}, 1, 2, 4)",
+          "look({(1, 'a'): 'm'}, 1, 'a')",
+      },
+      prelude);
+  // Kelto's own texts, as the subscript gives them when the key is made.
+  testing::expect_outcomes({{"look({(1, 2)}, 1, 2)", "TypeError: value is not subscriptable"},
+                            {"look({'a': 1}, [1], 2)", "KeyError: ([1], 2)"},
+                            {"look('text', 1, 2)", "TypeError: value is not subscriptable"}},
+                           prelude);
+}
+
 TEST(BuiltinSequences, EagerBuiltinsGiveLists) {
   testing::expect_outcomes({
       {"enumerate('ab', 1)", "[(1, 'a'), (2, 'b')]"},
