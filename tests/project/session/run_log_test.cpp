@@ -75,7 +75,9 @@ TEST(RunLog, AFullRecordDropsItsOldestLineWithoutMovingTheOthers) {
   for (const ConsoleLine& line : lines(s)) {
     EXPECT_EQ(line.text, "line " + std::to_string(500 + i));
     // Lines 500 to 1999 were kept and never moved.
-    if (500 + i < 2000) EXPECT_EQ(&line, places[500 + i]) << i;
+    if (500 + i < 2000) {
+      EXPECT_EQ(&line, places[500 + i]) << i;
+    }
     ++i;
   }
   EXPECT_EQ(i, 2000u);
