@@ -4,7 +4,9 @@
 // MCP tools read them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,55 +37,49 @@ struct ConsoleLine {
   std::string detail;  // for errors: where the failing function was called from
 };
 
-// The lines of one run, oldest first, at most kMaxRunLines of them. A full
-// list takes each new line in the place of its oldest, so logging costs the
-// same however long the run's log has grown, and no kept line moves.
+// The bytes a run's lines may hold together: four frames' worth of the
+// most a frame may print, so a game that floods its console keeps its
+// newest output and no more.
+constexpr size_t kMaxRunBytes = size_t(4) << 20;
+
+// The lines of one run, oldest first: at most kMaxRunLines of them and
+// kMaxRunBytes of their texts (a line's record counted too), the newest line
+// always kept. A new line past either bound drops the oldest, so logging
+// costs the same however long the run's log has grown, and no kept line
+// moves.
 class RunLines {
  public:
-  class Iterator {
-   public:
-    Iterator(const RunLines* lines, size_t index) : lines_(lines), index_(index) {}
-    const ConsoleLine& operator*() const { return (*lines_)[index_]; }
-    const ConsoleLine* operator->() const { return &(*lines_)[index_]; }
-    Iterator& operator++() {
-      ++index_;
-      return *this;
-    }
-    bool operator==(const Iterator& other) const { return index_ == other.index_; }
-    bool operator!=(const Iterator& other) const { return index_ != other.index_; }
-
-   private:
-    const RunLines* lines_;
-    size_t index_;
-  };
+  using Iterator = std::deque<ConsoleLine>::const_iterator;
 
   size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
+  // The bytes the lines hold, as the bound counts them.
+  size_t bytes() const { return bytes_; }
   // The line `i` places after the oldest.
-  const ConsoleLine& operator[](size_t i) const { return lines_[place(i)]; }
-  const ConsoleLine& front() const { return lines_[oldest_]; }
-  const ConsoleLine& back() const { return lines_[place(lines_.size() - 1)]; }
-  ConsoleLine& back() { return lines_[place(lines_.size() - 1)]; }
-  Iterator begin() const { return Iterator(this, 0); }
-  Iterator end() const { return Iterator(this, lines_.size()); }
-  // Appends the newest line; a full list drops its oldest for it.
+  const ConsoleLine& operator[](size_t i) const { return lines_[i]; }
+  const ConsoleLine& front() const { return lines_.front(); }
+  const ConsoleLine& back() const { return lines_.back(); }
+  // For counting a repeat: the text, source and detail stay as they are.
+  ConsoleLine& back() { return lines_.back(); }
+  Iterator begin() const { return lines_.begin(); }
+  Iterator end() const { return lines_.end(); }
+  // Appends the newest line, dropping the oldest past the bounds.
   void push(ConsoleLine line) {
-    if (lines_.size() < kMaxRunLines) {
-      lines_.push_back(std::move(line));
-      return;
+    bytes_ += cost(line);
+    lines_.push_back(std::move(line));
+    while (lines_.size() > kMaxRunLines || (bytes_ > kMaxRunBytes && lines_.size() > 1)) {
+      bytes_ -= cost(lines_.front());
+      lines_.pop_front();
     }
-    lines_[oldest_] = std::move(line);
-    oldest_ = (oldest_ + 1) % lines_.size();
   }
 
  private:
-  size_t place(size_t i) const {
-    const size_t at = oldest_ + i;
-    return at < lines_.size() ? at : at - lines_.size();
+  static size_t cost(const ConsoleLine& line) {
+    return sizeof(ConsoleLine) + line.text.size() + line.source.size() + line.detail.size();
   }
 
-  std::vector<ConsoleLine> lines_;
-  size_t oldest_ = 0;  // the place of the oldest line once the list is full
+  std::deque<ConsoleLine> lines_;
+  size_t bytes_ = 0;
 };
 
 struct RunRecord {

@@ -1,7 +1,5 @@
-// Shortest round-tripping float text: positional form for moderate
-// magnitudes, the %g form with an exponent outside them. The search for the
-// shortest precision starts at the digit count of the shortest decimal, as
-// no text with fewer digits can read back to the same double.
+// Shortest round-tripping float text: the shortest digits, written
+// positionally for moderate magnitudes and with an exponent outside them.
 #include "script/builtins/float_text.h"
 
 #include <bit>
@@ -17,59 +15,62 @@
 namespace kelto_script {
 namespace {
 
-constexpr int kMaxDigits = 17;
-
-// Formats x in the given style and precision into buffer; returns the text
-// when it reads back to exactly x, else an empty view.
-std::string_view exact_text(double x, std::chars_format style, int precision,
-                            char (&buffer)[64], bool& exact) {
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, style, precision);
-  if (written.ec != std::errc{}) {
-    exact = false;
-    return {};
-  }
-  const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
-  double back = 0.0;
-  const auto read = std::from_chars(text.data(), text.data() + text.size(), back);
-  exact = read.ec == std::errc{} && back == x;
-  return text;
-}
-
-// The precision base of the positional form: minus the count of integer
-// digits for |x| >= 1, the count of zeros after the point for |x| < 0.1.
-int precision_base(double magnitude) {
-  if (magnitude >= 1.0) {
-    int digits = 1;
-    for (double p = 10.0; p <= magnitude; p *= 10.0) ++digits;
-    return -digits;
-  }
-  if (magnitude > 0.0 && magnitude < 0.1) {
-    int zeros = 0;
-    for (double q = 0.1; q > magnitude; q /= 10.0) ++zeros;
-    return zeros;
-  }
-  return 0;
-}
-
 // The significant digits and the decimal exponent of the shortest decimal
-// that reads back to the finite, nonzero x.
+// that reads back to the finite, nonzero x: of all such decimals, the one
+// nearest x (a power of two's lower neighbour is half as far as its upper
+// one, so this is not always x rounded to that many digits).
 struct ShortestForm {
-  int digits = 1;
+  char digits[20] = {};
+  int count = 0;
   int exponent = 0;
 };
 
 ShortestForm shortest_form(double x) {
   char buffer[64];
   const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific);
   const std::string_view text(buffer, static_cast<std::size_t>(written.ptr - buffer));
   ShortestForm form;
   const std::size_t e = text.find('e');
-  form.digits = 0;
-  for (std::size_t i = 0; i < e; ++i) form.digits += text[i] >= '0' && text[i] <= '9';
+  for (std::size_t i = 0; i < e; ++i)
+    if (text[i] != '.') form.digits[form.count++] = text[i];
   std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
                   form.exponent);
   return form;
+}
+
+// The shortest digits written positionally, with ".0" after a whole number.
+void append_positional(std::string& out, const ShortestForm& form) {
+  const std::string_view digits(form.digits, static_cast<std::size_t>(form.count));
+  if (form.exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-form.exponent - 1), '0');
+    out += digits;
+    return;
+  }
+  const auto whole = static_cast<std::size_t>(form.exponent) + 1;
+  if (digits.size() <= whole) {
+    out += digits;
+    out.append(whole - digits.size(), '0');
+    out += ".0";
+    return;
+  }
+  out += digits.substr(0, whole);
+  out += '.';
+  out += digits.substr(whole);
+}
+
+// The shortest digits with an exponent of at least two digits and a sign.
+void append_scientific(std::string& out, const ShortestForm& form) {
+  out += form.digits[0];
+  if (form.count > 1) {
+    out += '.';
+    out.append(form.digits + 1, static_cast<std::size_t>(form.count - 1));
+  }
+  out += form.exponent < 0 ? "e-" : "e+";
+  const int magnitude = form.exponent < 0 ? -form.exponent : form.exponent;
+  if (magnitude < 10) out += '0';
+  out += std::to_string(magnitude);
 }
 
 // Precisions and magnitudes whose fixed text fits the exact 128-bit route.
@@ -179,29 +180,20 @@ std::string float_text(double x) {
   // Spelled out so the text is the same on every platform's printf.
   if (std::isnan(x)) return "nan";
   if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+  if (x == 0.0) return std::signbit(x) ? "-0.0" : "0.0";
 
-  char buffer[64];
-  std::string_view text;
-  bool exact = false;
-  const double magnitude = std::fabs(x);
-  const ShortestForm shortest = x == 0.0 ? ShortestForm{} : shortest_form(x);
-  const bool positional = x == 0.0 || (magnitude >= 0.0001 && magnitude < 1e16);
+  const ShortestForm form = shortest_form(x);
+  std::string result;
+  if (std::signbit(x)) result += '-';
+  // Positional from 1e-04 up to 1e+16, as Python writes; and 17 digits at an
+  // exponent of 16 too, as %g keeps them.
+  const bool positional =
+      (form.exponent >= -4 && form.exponent < 16) || (form.exponent == 16 && form.count == 17);
   if (positional) {
-    const int base = precision_base(magnitude);
-    const int fewest = shortest.digits - 1 - shortest.exponent;
-    const int first = base + 1 > fewest ? base + 1 : fewest;
-    for (int precision = first; precision <= base + kMaxDigits && !exact; ++precision) {
-      text = exact_text(x, std::chars_format::fixed, precision > 0 ? precision : 0, buffer, exact);
-    }
+    append_positional(result, form);
+  } else {
+    append_scientific(result, form);
   }
-  // One digit fewer too: near an exponent of 100 the shortest text counts
-  // characters, and one more digit may cost no more than a longer exponent.
-  const int general_first = shortest.digits > 1 ? shortest.digits - 1 : 1;
-  for (int precision = general_first; precision <= kMaxDigits && !exact; ++precision) {
-    text = exact_text(x, std::chars_format::general, precision, buffer, exact);
-  }
-  std::string result(text);
-  if (result.find_first_of(".eEn") == std::string::npos) result += ".0";
   return result;
 }
 

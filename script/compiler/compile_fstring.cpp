@@ -1,11 +1,12 @@
-// f-strings: the raw text between the quotes is split into literal pieces and
-// replacement fields; each field's expression is parsed on the spot, with its
+// f-strings: the raw text between the quotes is split into literal pieces,
+// whose escapes are decoded as a plain string's, and replacement fields; each field's expression is parsed on the spot, with its
 // tokens placed where the field stands in the module so that run-time errors
 // and the debugger point at the right line and column.
 #include <algorithm>
 
 #include "script/compiler/compiler.h"
 #include "script/syntax/parser.h"
+#include "script/syntax/string_escapes.h"
 #include "script/syntax/tokenizer.h"
 
 namespace kelto_script {
@@ -97,7 +98,8 @@ bool self_documenting(std::string_view expression, std::size_t& equals) {
 
 void Compiler::compile_fstring(const Node* node) {
   const std::string_view text = symbols.text(static_cast<const StringNode*>(node)->text);
-  compile_fstring_text(text, node->span, text_start(node->span, text.size()));
+  const bool decode = !static_cast<const StringNode*>(node)->raw;
+  compile_fstring_text(text, node->span, text_start(node->span, text.size()), decode);
 }
 
 bool Compiler::compile_fstring_field(std::string_view field, std::string_view expression,
@@ -149,7 +151,7 @@ bool Compiler::compile_fstring_field(std::string_view field, std::string_view ex
       emit_load_string({}, span);
     } else {
       ++fstring_depth;
-      compile_fstring_text(spec, span, advance(place, field, spec_at));
+      compile_fstring_text(spec, span, advance(place, field, spec_at), false);
       --fstring_depth;
     }
     emit(Opcode::format_dynamic);
@@ -160,7 +162,7 @@ bool Compiler::compile_fstring_field(std::string_view field, std::string_view ex
 }
 
 void Compiler::compile_fstring_text(std::string_view text, const SourceSpan& span,
-                                    const FieldPlace& place) {
+                                    const FieldPlace& place, bool decode) {
   if (text.empty()) {
     emit_load_string({}, span);
     return;
@@ -192,6 +194,19 @@ void Compiler::compile_fstring_text(std::string_view text, const SourceSpan& spa
     if (c == '}') {
       pending.push_back('}');
       i += i + 1 < text.size() && text[i + 1] == '}' ? 2 : 1;
+      continue;
+    }
+    if (decode && c == '\\' && i + 1 < text.size()) {
+      // The tokenizer has already reported a bad escape where it stands.
+      const EscapeRead read = read_string_escape(text.substr(i + 1), pending);
+      if (read.kind != EscapeKind::unrecognised) {
+        i += 1 + read.length;
+        continue;
+      }
+      // Only the backslash is kept as written: the byte after it may open a
+      // field.
+      pending.pop_back();
+      ++i;
       continue;
     }
     if (c != '{') {

@@ -250,7 +250,10 @@ class Compiler {
   void compile_store_sequence(const NodeList& items, const SourceSpan& span);
 
   // f-strings.
-  void compile_fstring_text(std::string_view text, const SourceSpan& span, const FieldPlace& place);
+  // `decode`: the literal text's backslash escapes are decoded (not in an
+  // rf-string nor in a format specification).
+  void compile_fstring_text(std::string_view text, const SourceSpan& span, const FieldPlace& place,
+                            bool decode);
   // Pushes the value of one replacement field; true when it is a plain
   // field (no conversion, no format).
   bool compile_fstring_field(std::string_view field, std::string_view expression,

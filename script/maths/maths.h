@@ -6,6 +6,8 @@
 // here; the exact ones (sqrt, fabs, floor, fmod ...) stay the standard's.
 #pragma once
 
+#include <cmath>
+
 #include "script/maths/musl_math.h"
 
 namespace kelto_script::maths {
@@ -22,7 +24,15 @@ inline double exp2(double x) { return kelto_musl_exp2(x); }
 inline double log(double x) { return kelto_musl_log(x); }
 inline double log2(double x) { return kelto_musl_log2(x); }
 inline double log10(double x) { return kelto_musl_log10(x); }
-inline double pow(double x, double y) { return kelto_musl_pow(x, y); }
+// A square root and a reciprocal correctly rounded, as Python gives them;
+// pow's own answers for zeros, infinities and NaN.
+inline double pow(double x, double y) {
+  if (std::isfinite(x) && x != 0.0) {
+    if (y == 0.5 && x > 0.0) return std::sqrt(x);
+    if (y == -1.0) return 1.0 / x;
+  }
+  return kelto_musl_pow(x, y);
+}
 inline double hypot(double x, double y) { return kelto_musl_hypot(x, y); }
 
 inline float sin(float x) { return kelto_musl_sinf(x); }

@@ -531,6 +531,7 @@ KELTO_OUT_OF_LINE Expr Parser::leaf_atom() {
       auto* n = node<StringNode>(NodeKind::fstring, token.span);
       if (!n) return {};
       n->text = text_id(token);
+      n->raw = token.value.is_bool() && token.value.as_bool();
       return {n, 1};
     }
     default:

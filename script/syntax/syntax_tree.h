@@ -173,6 +173,8 @@ struct LiteralNode : Node {
 // compiler parses its pieces.
 struct StringNode : Node {
   std::uint32_t text = kNoSymbol;
+  // An rf-string, whose literal text keeps its backslashes.
+  bool raw = false;
 };
 
 struct NameNode : Node {

@@ -117,7 +117,8 @@ struct Token {
   // Symbol id: the name of an identifier, the decoded contents of a string,
   // the raw text between the quotes of an f-string; -1 for other kinds.
   std::int32_t text_id = -1;
-  // The literal's value for int and float tokens; None otherwise.
+  // The literal's value for int and float tokens; for an f-string, whether
+  // it is raw; None otherwise.
   Value value;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "script/syntax/allocation_failure.h"
+#include "script/syntax/string_escapes.h"
 #include "script/syntax/token_names.h"
 #include "script/syntax/utf8_chars.h"
 #include "support/hex_digit.h"
@@ -307,40 +308,17 @@ void read_number(TokenizerState& s) {
 // One escape after its backslash (already consumed); the byte it names is
 // at the position.
 void read_escape(TokenizerState& s, const TokenizerMark& backslash) {
-  const unsigned char c = s.peek();
+  const EscapeRead read = read_string_escape(s.source.substr(s.position), s.buffer);
   s.advance();
-  switch (c) {
-    case '\n': return;  // the line continues
-    case '"': case '\'': case '\\': s.buffer.push_back(static_cast<char>(c)); return;
-    case '0': s.buffer.push_back('\0'); return;
-    case 'a': s.buffer.push_back('\a'); return;
-    case 'b': s.buffer.push_back('\b'); return;
-    case 'f': s.buffer.push_back('\f'); return;
-    case 'n': s.buffer.push_back('\n'); return;
-    case 'r': s.buffer.push_back('\r'); return;
-    case 't': s.buffer.push_back('\t'); return;
-    case 'v': s.buffer.push_back('\v'); return;
-    default: break;
-  }
+  s.advance(read.length - 1);
+  if (read.kind == EscapeKind::decoded) return;
   SourceSpan span = s.span_from(backslash);
   span.length = 2;
-  if (c == 'x') {
-    const int high = hex_digit_value(s.peek());
-    const int low = hex_digit_value(s.peek(1));
-    if (high >= 0 && low >= 0) {
-      s.advance(2);
-      // The escape names a character, as in Python: 0x80 and up is its
-      // UTF-8 encoding, so the text stays valid and 'caf\xe9' == 'café'.
-      append_utf8(s.buffer, static_cast<std::uint64_t>(high * 16 + low));
-      return;
-    }
-    s.buffer.push_back('x');
+  if (read.kind == EscapeKind::bad_hex) {
     s.add_diagnostic(diagnostic_code::unrecognised_escape, span, "\\x");
-    return;
+  } else {
+    s.add_diagnostic(diagnostic_code::unrecognised_escape, span);
   }
-  s.buffer.push_back('\\');
-  s.buffer.push_back(static_cast<char>(c));
-  s.add_diagnostic(diagnostic_code::unrecognised_escape, span);
 }
 
 void read_string(TokenizerState& s) {
@@ -369,7 +347,10 @@ void read_string(TokenizerState& s) {
         const std::int32_t id =
             formatted ? s.intern(s.source.substr(contents_start, contents_end - contents_start))
                       : s.intern(s.buffer);
-        s.add_token(formatted ? TokenKind::fstring : TokenKind::string, s.span_from(start), id);
+        // An f-string's value tells whether it is raw, which decides how
+        // its literal text is decoded.
+        s.add_token(formatted ? TokenKind::fstring : TokenKind::string, s.span_from(start), id,
+                    formatted ? Value::from_bool(raw) : Value{});
         return;
       }
       s.buffer.push_back(static_cast<char>(c));

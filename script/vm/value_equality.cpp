@@ -17,8 +17,8 @@ namespace kelto_script {
 
 namespace {
 
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
-constexpr std::uint64_t kGolden = 0x9e3779b97f4a7c15ull;
+constexpr std::uint64_t kFnvPrime = kTupleHashPrime;
+constexpr std::uint64_t kGolden = kTupleHashStart;
 constexpr std::uint64_t kObjectHash = 0x2d0f28c7e7e786b2ull;
 constexpr std::uint64_t kNoneHash = 0xe499f060677eafe0ull;
 constexpr std::uint64_t kNanHash = 0xc72971d82e15bb46ull;

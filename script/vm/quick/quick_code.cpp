@@ -717,6 +717,7 @@ class Translator {
         in->a = u8;
         return 1;
       case Opcode::build_list: in->op = QuickOp::build_list; in->b = u16; return 1;
+      case Opcode::load_upvalue: in->op = QuickOp::load_upvalue; in->a = u8; return 1;
       case Opcode::build_tuple: in->op = QuickOp::build_tuple; in->b = u16; return 1;
       case Opcode::build_vec2:
         // return x, y: a caller that unpacks it takes the two as they are.

@@ -49,6 +49,22 @@ constexpr std::uint64_t kQuickWalkSteps = 4096 * kStepsPerContainerEntered;
   return dict_lookup(vm, dict, key, out);
 }
 
+// A key tuple, (x, y), made only to be looked up in the dict below it on
+// the stack: placed on the C stack, never in the heap. True, with the value
+// in *out, when the dict holds the key; false leaves the tuple to be made
+// and the subscript to run as written (and to report a missing key).
+[[gnu::noinline]] bool look_up_built_key(const VM& vm, const Value& container, const Value* items,
+                                         std::uint32_t count, Value* out) {
+  const DictObject* dict = as_dict_object(container);
+  if (!dict || dict->is_set() || count > kIntTupleKeyItems) return false;
+  alignas(TupleObject) unsigned char room[sizeof(TupleObject) + kIntTupleKeyItems * sizeof(Value)];
+  auto* tuple = ::new (room) TupleObject();
+  tuple->kind = ObjectKind::tuple;
+  tuple->count = count;
+  for (std::uint32_t i = 0; i < count; ++i) fast::copy_fields(tuple->items()[i], items[i]);
+  return dict_item(vm, dict, Value::from_object(tuple), out);
+}
+
 // The component view by index whose field an attribute names, with the
 // field; null for any other object or a name that is no field of it.
 KELTO_FAST ComponentObject* field_view(VM& vm, const Value& object, std::uint32_t name, int* field) {

@@ -59,9 +59,9 @@ TEST(RunLog, ErrorLinesAreNeverMergedAndTheNewest2000Stay) {
   EXPECT_EQ(lines(s).back().text, "line 1999");
 }
 
-// A full record takes each new line in the place of its oldest: the lines
-// it keeps stay where they are, so a frame of prints costs the same however
-// long the log is.
+// A full record drops its oldest line for each new one: the lines it keeps
+// stay where they are, so a frame of prints costs the same however long the
+// log is.
 TEST(RunLog, AFullRecordDropsItsOldestLineWithoutMovingTheOthers) {
   Session s;
   for (int i = 0; i < 2000; ++i) s.log(0, "line " + std::to_string(i), "", 0, 0, "");
@@ -74,12 +74,34 @@ TEST(RunLog, AFullRecordDropsItsOldestLineWithoutMovingTheOthers) {
   size_t i = 0;
   for (const ConsoleLine& line : lines(s)) {
     EXPECT_EQ(line.text, "line " + std::to_string(500 + i));
-    // Line 500 + i was logged into the place line 500 + i - 2000 left, or
-    // is one of the first 2000 lines, never moved.
-    EXPECT_EQ(&line, places[(500 + i) % 2000]) << i;
+    // Lines 500 to 1999 were kept and never moved.
+    if (500 + i < 2000) {
+      EXPECT_EQ(&line, places[500 + i]) << i;
+    }
     ++i;
   }
   EXPECT_EQ(i, 2000u);
+}
+
+// A run's lines are bounded in bytes as well as in number: long lines drop
+// the oldest once they fill the bound, and the newest line is always kept.
+TEST(RunLog, ARecordKeepsItsLinesWithinItsBytes) {
+  Session s;
+  const std::string megabyte(size_t(1) << 20, 'x');
+  for (int i = 0; i < 40; ++i) s.log(0, std::to_string(i) + megabyte, "main", 2, 0, "");
+  EXPECT_LE(lines(s).bytes(), klu::game::kMaxRunBytes);
+  EXPECT_GE(lines(s).size(), 3u);
+  EXPECT_EQ(lines(s).back().text.substr(0, 2), "39");
+  size_t held = 0;
+  for (const ConsoleLine& line : lines(s)) held += line.text.size();
+  EXPECT_LE(held, klu::game::kMaxRunBytes);
+  const std::string huge(klu::game::kMaxRunBytes * 2, 'y');
+  s.log(0, huge, "main", 3, 0, "");
+  ASSERT_EQ(lines(s).size(), 1u);
+  EXPECT_EQ(lines(s).back().text.size(), huge.size());
+  s.log(0, "after", "main", 4, 0, "");
+  ASSERT_EQ(lines(s).size(), 1u);
+  EXPECT_EQ(lines(s).back().text, "after");
 }
 
 TEST(RunLog, EngineLinesComeThroughWithTheirModuleAndWording) {

@@ -1,6 +1,13 @@
 // int, float, round, divmod and pow from script code: against python3 where
 // 64-bit ints behave as Python's, and against their written outcome where
 // Kelto Script refuses what would leave 64 bits.
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/script/builtins/builtin_test_support.h"
@@ -72,6 +79,49 @@ TEST(BuiltinNumbers, PowerAgreesWithPython) {
       "pow('a', 2)", "pow(2, 'a')", "pow(2, [])", "pow(None, 2)", "pow(2, None)",
       "pow(1, 2, x=3)",
   });
+}
+
+// x ** 0.5 and x ** -1 correctly rounded, as sqrt and 1 / x give them;
+// zeros, infinities and NaN as pow answers them.
+TEST(BuiltinNumbers, SquareRootsAndReciprocalsAreCorrectlyRounded) {
+  testing::expect_python_agrees({
+      "1.7976931348623157e+308 ** 0.5", "(-1.6996415770136545e+184) ** -1",
+      "pow(1.7976931348623157e+308, 0.5)", "pow(-1.6996415770136545e+184, -1)",
+      "0.0 ** 0.5", "float('inf') ** 0.5", "float('-inf') ** 0.5", "float('nan') ** 0.5",
+      "float('inf') ** -1", "float('-inf') ** -1", "float('nan') ** -1", "5e-324 ** 0.5",
+      "2 ** 0.5", "2 ** -1", "3 ** -1.0", "(-0.0) ** 2.5",
+  });
+  // Over doubles of every magnitude, against Python's sqrt and 1 / x (its
+  // own pow is not always correctly rounded either).
+  std::vector<std::string> ours;
+  std::vector<std::string> exact;
+  std::uint64_t state = 20261228;
+  for (int i = 0; i < 400; ++i) {
+    double x = 0.0;
+    do {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      x = std::bit_cast<double>(state & 0x7FFFFFFFFFFFFFFFu);
+    } while (!std::isfinite(x) || x == 0.0 || !std::isnormal(1.0 / x));
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific);
+    const std::string literal(text, end.ptr);
+    ours.push_back(literal + " ** 0.5");
+    exact.push_back("math.sqrt(" + literal + ")");
+    ours.push_back("(-" + literal + ") ** -1");
+    exact.push_back("1 / -" + literal);
+  }
+  const auto expected = testing::python_outcomes(exact, "import math\n");
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_EQ(expected->size(), ours.size());
+  testing::ScriptRunner runner;
+  ASSERT_TRUE(runner.load(ours));
+  const auto number = [](const std::string& text) {
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  };
+  for (std::size_t i = 0; i < ours.size(); ++i)
+    EXPECT_EQ(number(runner.outcome(i)), number((*expected)[i])) << ours[i];
 }
 
 TEST(BuiltinNumbers, SixtyFourBitLimitsFailInsteadOfGrowing) {

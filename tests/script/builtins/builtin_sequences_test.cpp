@@ -64,6 +64,55 @@ TEST(BuiltinSequences, AggregatesOverListsAndTuplesAgreeWithPython) {
   });
 }
 
+// Tuple keys of ints are hashed and compared on a short path; it agrees
+// with the general one for equal keys of other kinds (1.0, True, Vector2's
+// floats) and for tuples of tuples.
+TEST(BuiltinSequences, TupleKeysFindTheirEntriesAsPythonDoes) {
+  testing::expect_python_agrees({
+      "{(1, 2): 'a'}[(1.0, 2)]", "{(1.0, 2): 'a'}[(1, 2)]", "{(1, 2): 'a'}.get((True, 2))",
+      "{(1, 0): 'a'}.get((True, False))", "(1, 2) in {(1, 2, 3): 0}", "(1, 2, 3) in {(1, 2): 0}",
+      "{(1, 2): 1, (2, 1): 2}[(2, 1)]", "{(): 7}[()]", "{(5,): 7}[(5,)]", "{(5,): 7}.get(5)",
+      "{(1, (2, 3)): 5}[(1, (2, 3))]", "{(1, 2, 3, 4, 5): 9}[(1, 2, 3, 4, 5)]",
+      "{(1, 2, 3, 4): 9}[(1, 2, 3, 4)]", "{(1, 2, 3, 4): 9}.get((1, 2, 3, 4.5))",
+      "len({(i, j) for i in range(30) for j in range(30)})",
+      "sum(d[(j, i)] for d in [{(i, j): i * 31 + j for i in range(20) for j in range(20)}] "
+      "for i in range(20) for j in range(20))",
+      "{(-1, -2): 'n'}[(-1, -2)]", "{(9223372036854775807, -9223372036854775807 - 1): 1}"
+      "[(9223372036854775807, -9223372036854775807 - 1)]",
+      "{(1, 2): 'a'}.get((2, 1))", "{(1, 'a'): 3}[(1, 'a')]", "(1, 2) in {(1.5, 2): 0}",
+  });
+}
+
+// A key built only to be looked up, d[(x, y)], is looked up without being
+// made; a missing key, a set, a list and an unhashable item still answer as
+// the subscript does.
+TEST(BuiltinSequences, BuiltKeysLookUpAsPythonDoes) {
+  const std::string prelude =
+      "grid = {(x, y): x * 10 + y for x in range(5) for y in range(5)}\n"
+      "def look(d, x, y):\n"
+      "    v = d[(x, y)]\n"
+      "    return v\n"
+      "def look_sum(d, x, y):\n"
+      "    return d[(x, y)] + d[(x - 1, y)]\n"
+      "def look3(d, x, y, z):\n"
+      "    return d[(x, y, z)]\n";
+  testing::expect_python_agrees(
+      {
+          "look(grid, 2, 3)", "look_sum(grid, 1, 1)", "look(grid, 9, 9)", "look_sum(grid, 4, 4)",
+          "look({(1.5, 2.5): 'v'}, 1.5, 2.5)", "look({(1, 2.5): 'v'}, 1, 2.5)",
+          "look({((1, 2), 3): 'n'}, (1, 2), 3)", "look([1, 2], 0, 1)",
+          "look({(1, 2): 'a'}, 1.0, 2)", "look({(True, 2): 'a'}, 1, 2)",
+          "look3({(1, 2, 3): 'c'}, 1, 2, 3)", "look3({(1, 2, 3): 'c'}, 1, 2, 4)",
+          "look({(1, 'a'): 'm'}, 1, 'a')",
+      },
+      prelude);
+  // Kelto's own texts, as the subscript gives them when the key is made.
+  testing::expect_outcomes({{"look({(1, 2)}, 1, 2)", "TypeError: value is not subscriptable"},
+                            {"look({'a': 1}, [1], 2)", "KeyError: ([1], 2)"},
+                            {"look('text', 1, 2)", "TypeError: value is not subscriptable"}},
+                           prelude);
+}
+
 TEST(BuiltinSequences, EagerBuiltinsGiveLists) {
   testing::expect_outcomes({
       {"enumerate('ab', 1)", "[(1, 'a'), (2, 'b')]"},

@@ -104,9 +104,9 @@ bool python_form_differs(const std::string& python_text) {
   return digits == 17;
 }
 
-TEST(FloatText, AgreesWithPythonsRepr) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
-  const std::vector<double> values = sample_doubles();
+// Our text of each value against python's repr; answers how many fell in
+// the one stated difference.
+int expect_texts_as_pythons_repr(const std::vector<double>& values) {
   std::string input;
   for (double x : values) {
     char buffer[64];
@@ -122,8 +122,10 @@ TEST(FloatText, AgreesWithPythonsRepr) {
       "    x = float.fromhex(('-0x' + t[1:]) if neg else ('0x' + t))\n"
       "    print(repr(x))\n",
       input);
-  ASSERT_TRUE(lines.has_value());
-  ASSERT_EQ(lines->size(), values.size());
+  EXPECT_TRUE(lines.has_value());
+  if (!lines) return 0;
+  EXPECT_EQ(lines->size(), values.size());
+  if (lines->size() != values.size()) return 0;
   int differing = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string& expected = (*lines)[i];
@@ -138,8 +140,29 @@ TEST(FloatText, AgreesWithPythonsRepr) {
     }
     EXPECT_EQ(ours, expected) << "for " << expected;
   }
+  return differing;
+}
+
+TEST(FloatText, AgreesWithPythonsRepr) {
+  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  const int differing = expect_texts_as_pythons_repr(sample_doubles());
   EXPECT_GT(differing, 0);
   EXPECT_LT(differing, 200);
+}
+
+// A power of two's lower neighbour is half as far as its upper one, so the
+// shortest text is not always the power rounded to that many digits
+// (2.0 ** 89 is 6.189700196426902e+26).
+TEST(FloatText, EveryPowerOfTwoAgreesWithPythonsRepr) {
+  ASSERT_TRUE(testing::python_available());
+  std::vector<double> values;
+  for (int e = -1074; e <= 1023; ++e) {
+    values.push_back(std::ldexp(1.0, e));
+    values.push_back(-std::ldexp(1.0, e));
+  }
+  // Only 2 ** 54 has 17 digits at an exponent of 16.
+  EXPECT_EQ(expect_texts_as_pythons_repr(values), 2);
+  EXPECT_EQ(float_text(std::ldexp(1.0, 89)), "6.189700196426902e+26");
 }
 
 TEST(FloatText, EveryTextReadsBackToItsDouble) {
@@ -151,45 +174,6 @@ TEST(FloatText, EveryTextReadsBackToItsDouble) {
     EXPECT_EQ(back, x) << text;
     EXPECT_LE(text.size(), 63u);
   }
-}
-
-// The same search tried from the first precision on: starting at the digit
-// count of the shortest decimal must find the very same text.
-std::string text_from_every_precision(double x) {
-  char buffer[64];
-  const auto exact = [&](std::chars_format style, int precision) {
-    const auto w = std::to_chars(buffer, buffer + sizeof buffer, x, style, precision);
-    double back = 0.0;
-    std::from_chars(buffer, w.ptr, back);
-    return back == x ? std::string(buffer, w.ptr) : std::string();
-  };
-  std::string text;
-  const double m = std::fabs(x);
-  if (x == 0.0 || (m >= 0.0001 && m < 1e16)) {
-    int base = 0;
-    if (m >= 1.0) {
-      base = -1;
-      for (double p = 10.0; p <= m; p *= 10.0) --base;
-    } else if (m > 0.0 && m < 0.1) {
-      for (double q = 0.1; q > m; q /= 10.0) ++base;
-    }
-    for (int i = 1; i <= 17 && text.empty(); ++i)
-      text = exact(std::chars_format::fixed, base + i > 0 ? base + i : 0);
-  }
-  for (int precision = 1; precision <= 17 && text.empty(); ++precision)
-    text = exact(std::chars_format::general, precision);
-  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-  return text;
-}
-
-TEST(FloatText, StartingAtTheShortestDigitCountFindsTheSameText) {
-  std::vector<double> values = sample_doubles();
-  for (int e = -1074; e <= 1023; ++e) {
-    // Powers of two have the narrower gap below them.
-    const double p = std::ldexp(1.0, e);
-    if (std::isfinite(p) && p > 0) values.push_back(p);
-  }
-  for (double x : values) ASSERT_EQ(float_text(x), text_from_every_precision(x)) << x;
 }
 
 // The %f, %e and %g digits against the C library's own, for every

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/script/builtins/builtin_test_support.h"
 #include "tests/script/compiler/compiler_test_support.h"
 
 namespace kelto_script {
@@ -170,6 +171,33 @@ TEST(CompilerFStringPython, PiecesMatchCPython) {
     ASSERT_TRUE(program.diagnostics.empty());
     EXPECT_EQ(PieceReader(program, program.functions[0]).read(), expected[i]);
   }
+}
+
+// The literal text's escapes decode as a plain string's do: \n is a line
+// end, \x7b a brace that opens no field; a backslash before a brace stays,
+// and so do an rf-string's.
+TEST(CompilerFStringPython, LiteralEscapesDecodeAsPythons) {
+  ASSERT_FALSE(std::string(KELTO_PYTHON3).empty());
+  testing::expect_python_agrees({
+      R"(f'{a}\n{b}')",        R"(f'tab\there')",     R"(f"caf\xe9")",
+      R"(f'\x7b{a}\x7d')",      R"(f'\{a}')",          R"(f'\\{a}')",
+      R"(rf'a\n{a}\t')",        R"(f'it\'s {a}\\')",   R"(f'{{\n}}')",
+      R"(f'\0\a\b\f\r\v')",     R"(f"\"{b!r}\"")",     R"(f'{a:>4}\n{b=}\n')",
+      R"(f'\x41\x4A{a}\x6a')",  R"(Rf'\x41{a}')",      R"(f'''one\ntwo {a}''')",
+  },
+                                "a = 1\nb = 'q'\n");
+}
+
+// Decoded escapes take fewer bytes than their source; a field's place still
+// counts the source's own.
+TEST(CompilerFStringPython, FieldPlacesCountTheEscapesAsWritten) {
+  testing::Package package;
+  Program p = testing::compile_one(package, "m", "\n  \nv = f'\\t\\x41{(*a, b)}'\n");
+  ASSERT_EQ(p.diagnostics.size(), 1u);
+  EXPECT_EQ(p.diagnostics[0].code, 43);
+  EXPECT_EQ(p.diagnostics[0].span.line, 3u);
+  EXPECT_EQ(p.diagnostics[0].span.column, 15u);
+  EXPECT_EQ(p.diagnostics[0].span.offset, 18u);
 }
 
 }  // namespace

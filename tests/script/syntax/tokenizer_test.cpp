@@ -530,7 +530,12 @@ TEST(Tokenizer, StringContentsAndEscapes) {
     EXPECT_EQ(t.kind, c.kind);
     EXPECT_EQ(t.span.offset, 0u);
     EXPECT_EQ(t.span.length, std::strlen(c.source));
-    EXPECT_TRUE(t.value.is_none());
+    // An f-string's value says whether it is raw.
+    if (c.kind == K::fstring) {
+      EXPECT_EQ(t.value.as_bool(), c.source[0] == 'r');
+    } else {
+      EXPECT_TRUE(t.value.is_none());
+    }
     ASSERT_GE(t.text_id, 0);
     EXPECT_EQ(symbols.text(static_cast<std::uint32_t>(t.text_id)), c.contents);
   }
