@@ -1,6 +1,8 @@
 // Taking entries out of a ZIP archive and adding them to another as they are.
 #include "support/zip/zip_raw_entries.h"
 
+#include "support/zip/zip_reader.h"
+
 #include <algorithm>
 
 namespace klu {
@@ -97,6 +99,22 @@ bool takeRawZipEntries(const uint8_t* zip, size_t size, const std::function<bool
   return true;
 }
 
+namespace {
+
+bool ownEntriesReadBack(const std::vector<uint8_t>& zip, const std::vector<uint8_t>& joined) {
+  UnzipLimits limits;
+  limits.skipBadEntries = true;
+  std::vector<ZipEntry> own, back;
+  if (!unzipAll(zip.data(), zip.size(), own, limits, nullptr) ||
+      !unzipAll(joined.data(), joined.size(), back, limits, nullptr) || back.size() < own.size())
+    return false;
+  for (size_t i = 0; i < own.size(); ++i)
+    if (back[i].name != own[i].name || back[i].bytes != own[i].bytes) return false;
+  return true;
+}
+
+}  // namespace
+
 std::vector<uint8_t> appendRawZipEntries(const std::vector<uint8_t>& zip, const std::vector<RawZipEntry>& entries) {
   EndRecord end;
   if (!findEnd(zip.data(), zip.size(), end)) return {};
@@ -126,6 +144,9 @@ std::vector<uint8_t> appendRawZipEntries(const std::vector<uint8_t>& zip, const 
   put16(out.data() + endAt + 10, uint32_t(count));
   put32(out.data() + endAt + 12, uint32_t(centralSize));
   put32(out.data() + endAt + 16, uint32_t(localEnd));
+  // The entries carried over may be damaged: the archive is kept only while
+  // its own entries still read back from it, first and whole.
+  if (!entries.empty() && !ownEntriesReadBack(zip, out)) return {};
   return out;
 }
 

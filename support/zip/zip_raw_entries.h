@@ -26,8 +26,9 @@ bool takeRawZipEntries(const uint8_t* zip, size_t size, const std::function<bool
                        std::vector<RawZipEntry>& out);
 
 // The archive with the entries added after its own (their offsets made
-// right); empty when its end record cannot be read or the sum would pass
-// what the 16- and 32-bit fields can say.
+// right); empty when its end record cannot be read, when the sum would pass
+// what the 16- and 32-bit fields can say, or when the added entries keep the
+// archive's own entries from reading back whole.
 std::vector<uint8_t> appendRawZipEntries(const std::vector<uint8_t>& zip, const std::vector<RawZipEntry>& entries);
 
 }  // namespace klu

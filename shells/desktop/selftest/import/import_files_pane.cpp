@@ -21,6 +21,20 @@ bool leftDeletedFolder() {
   return false;
 }
 
+// Folds (or opens again) every section of the Files pane through its own node,
+// so that a long project's rows leave the pane's empty part free.
+void foldSections(ImportRun& run, const PaneInfo& files, bool fold) {
+  constexpr uint32_t kExpanded = 0x10;
+  const int count = klu_view_access_build(files.view);
+  for (int i = 0; i < count; ++i) {
+    KLUAccessNode node{};
+    if (!klu_view_access_node(files.view, unsigned(i), &node) || !node.idText) continue;
+    if (std::string(node.idText).rfind("files.section.", 0) != 0 || ((node.flags & kExpanded) != 0) != fold) continue;
+    klu_view_access_act(files.view, int(node.id), 1);
+  }
+  importFrames(run, 3);
+}
+
 void copyNameChecks(ImportRun& run, const PaneInfo& files) {
   Checks& c = run.checks;
   ProjectSession* s = importSession(run);
@@ -72,7 +86,9 @@ bool filesPaneChecks(ImportRun& run) {
   c.line("info Files: %dx%d points", int(files.width), int(files.height));
 
   run.importAnswer = {run.files + "/jump.wav"};
+  foldSections(run, files, true);
   const bool empty = chooseFromFilesMenu(run, files.width / 2, files.height - 6, "Import Files\xE2\x80\xA6");
+  foldSections(run, files, false);
   c.check("Files' empty part: Import Files\xE2\x80\xA6 chosen from the window's menu", empty, rowsText(run));
   added = joined(w.lastImport.imported, ",");
   c.check("Files' Import Files\xE2\x80\xA6: the window's import, the dialog again",
