@@ -11,6 +11,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from reading import find_all, kelto, poll
+
 report = {"steps": []}
 
 
@@ -18,42 +20,14 @@ def note(step):
     report["steps"].append(step)
 
 
-def poll(ready, seconds):
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while True:
-        while context.iteration(False):
-            pass
-        value = ready()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(0.02)
 
 
-def find_all(node, test, out, depth=0):
-    if node is None or depth > 40:
-        return out
-    if test(node):
-        out.append(node)
-    for child in node:
-        find_all(child, test, out, depth + 1)
-    return out
 
 
 def role(node):
     return node.getRoleName()
 
 
-def kelto():
-    # An application still starting may not answer yet: it is asked again.
-    try:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == "Kelto" and app.childCount > 0:
-                return app
-    except GLib.Error:
-        pass
-    return None
 
 
 def finish(code):

@@ -12,44 +12,15 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from reading import find_all, kelto, poll
+
 report = {}
 
 
-def poll(ready, seconds):
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while True:
-        while context.iteration(False):
-            pass
-        value = ready()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(0.02)
 
 
-def find_all(node, test, out, depth=0):
-    if node is None or depth > 40:
-        return out
-    # An object that goes away while it is read (a sheet closing) is passed over.
-    try:
-        if test(node):
-            out.append(node)
-        children = list(node)
-    except (GLib.Error, ValueError):
-        return out
-    for child in children:
-        find_all(child, test, out, depth + 1)
-    return out
 
 
-def kelto():
-    try:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "Kelto" and app.childCount > 0:
-                return app
-    except GLib.Error:
-        pass
-    return None
 
 
 def states(node):
