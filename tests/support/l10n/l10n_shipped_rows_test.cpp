@@ -35,7 +35,8 @@ std::string shippedUnescaped(const std::string& field) {
 
 // The table's source beside this test's: <root>/tests/support/l10n and <root>/support/l10n.
 std::vector<ShippedRow> shippedRows(const char* code) {
-  const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+  const std::filesystem::path root = here.parent_path().parent_path().parent_path();
   std::ifstream in(root / "support" / "l10n" / (std::string(code) + ".txt"), std::ios::binary);
   std::vector<ShippedRow> rows;
   std::string line;
@@ -75,7 +76,8 @@ TEST_P(ShippedL10n, RowsKeepTheirPlaceholdersAndAreFoundUnderTheirEnglish) {
     ASSERT_TRUE(row.fields.size() == 2 || row.fields.size() == 3) << GetParam() << ".txt line " << row.line;
     const std::string& english = row.fields[0];
     for (size_t f = 1; f < row.fields.size(); ++f)
-      EXPECT_EQ(shippedPlaceholders(row.fields[f]), shippedPlaceholders(english)) << GetParam() << ".txt line " << row.line;
+      EXPECT_EQ(shippedPlaceholders(row.fields[f]), shippedPlaceholders(english))
+          << GetParam() << ".txt line " << row.line;
     const uint64_t key = klu::fnv1a64(english);
     if (row.fields.size() == 2) {
       EXPECT_STREQ(l10n_lookup(key, english.c_str()), row.fields[1].c_str()) << GetParam() << ".txt line " << row.line;
