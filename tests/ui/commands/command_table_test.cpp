@@ -111,7 +111,7 @@ TEST_F(AccountOn, LabelsAndOverridesGoThroughTheirCommandKeys) {
   EXPECT_STREQ(commandLabel(500), "");
   l10n_set_language(static_cast<unsigned>(l10n_find_language("de")));
   EXPECT_STREQ(commandMenuLabel(quit, 1), "Beenden");        // under cmd.app.quit.windows
-  EXPECT_STREQ(commandMenuLabel(quit, 0), "Quit Kelto");     // cmd.app.quit has no German row
+  EXPECT_STREQ(commandMenuLabel(quit, 0), "Kelto beenden");  // under cmd.app.quit
   EXPECT_STREQ(commandLabel(commandIndex("file.save")), "Speichern");
 }
 
