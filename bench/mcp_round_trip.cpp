@@ -28,7 +28,7 @@
 #include "tests/shells/test_support/child_process.h"
 #include "shells/platform/tcp_loopback.h"
 #include "support/zip/zip_writer.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include "support/json/json_reader.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell::content {
 

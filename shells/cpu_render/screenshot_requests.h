@@ -3,7 +3,7 @@
 #pragma once
 
 #include "shells/cpu_render/game_renderer.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 

@@ -13,8 +13,8 @@
 #include "support/json/json_reader.h"
 #include "support/json/json_value.h"
 #include "support/picture/png_image.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

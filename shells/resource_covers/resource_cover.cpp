@@ -5,8 +5,8 @@
 #include "project/session/session.h"
 #include "shells/player/player_run.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "ui/account/account_json.h"
 #include "ui/account/account_surface.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
 #include "ui/publish/publish_client.h"
 
 namespace {

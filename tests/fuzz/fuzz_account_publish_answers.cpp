@@ -10,9 +10,9 @@
 #include <string>
 
 #include "project/session/session.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/publish/publish_client.h"
 
 namespace {

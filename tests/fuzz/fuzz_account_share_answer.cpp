@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/c_interface/klu_share.h"
+#include "ui/c_interface/account/klu_share.h"
 #include "ui/publish/share_links.h"
 
 namespace {

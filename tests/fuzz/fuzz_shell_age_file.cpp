@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_age.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -16,7 +16,7 @@
 #include "shells/platform/file_posix.h"
 #include "support/sha256.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_packs.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "support/picture/picture_decoder.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_soundbank.h"
-#include "ui/c_interface/klu_soundbank_object.h"
+#include "ui/c_interface/game/klu_soundbank.h"
+#include "ui/c_interface/game/klu_soundbank_object.h"
 #include "ui/sound/audio_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

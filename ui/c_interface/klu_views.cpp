@@ -3,8 +3,8 @@
 #include "ui/c_interface/klu_views.h"
 
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/editor_views.h"
-#include "ui/c_interface/settings_view_handle.h"
+#include "ui/c_interface/editors/editor_views.h"
+#include "ui/c_interface/workspace/settings_view_handle.h"
 #include "ui/code/code_view.h"
 #include "ui/files/files_view.h"
 #include "ui/files/find_view.h"

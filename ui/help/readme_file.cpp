@@ -1,7 +1,7 @@
 // The project's Read Me by its candidate names.
 #include "ui/help/readme_file.h"
 
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/help/doc_store.h"
 
 namespace klu {

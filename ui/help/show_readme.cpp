@@ -5,7 +5,7 @@
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "support/markdown/markdown_text.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/help/help_view.h"
 #include "ui/help/readme_file.h"
 

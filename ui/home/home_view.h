@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/picture/klu_image.h"
-#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/home/klu_home_view.h"
 #include "ui/home/home_model.h"
 #include "ui/home/new_project_request.h"
 #include "ui/home/whats_new_panel.h"

@@ -7,7 +7,7 @@
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/code/code_view.h"
 #include "ui/commands/command_table.h"
 #include "ui/debugger/pane_texts.h"

@@ -9,7 +9,7 @@
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/commands/command_table.h"
 #include "ui/debugger/preview_view.h"
 #include "ui/sprite/sprite_view.h"

@@ -11,7 +11,7 @@
 
 #include "support/fnv1a.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/code/code_view.h"
 #include "ui/commands/command_table.h"
 #include "ui/help/guide_view.h"

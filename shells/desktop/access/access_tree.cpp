@@ -6,8 +6,8 @@
 
 #include "shells/platform/access/atspi_text.h"
 #include "support/text/utf8.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

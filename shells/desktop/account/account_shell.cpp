@@ -10,7 +10,7 @@
 #include "support/program_version.h"
 #include "ui/account/account_surface.h"
 #include "ui/account/account_text.h"
-#include "ui/c_interface/klu_account.h"
+#include "ui/c_interface/account/klu_account.h"
 
 namespace klshell {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_age.h"
 
 namespace klshell {
 

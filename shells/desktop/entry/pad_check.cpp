@@ -8,8 +8,8 @@
 
 #include "shells/desktop/input/gamepads.h"
 #include "shells/platform/gamepad_sdl.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

@@ -6,7 +6,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell {
 namespace {

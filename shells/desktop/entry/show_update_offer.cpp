@@ -10,7 +10,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
-#include "ui/c_interface/klu_task_sheet.h"
+#include "ui/c_interface/workspace/klu_task_sheet.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

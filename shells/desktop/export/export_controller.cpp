@@ -3,9 +3,9 @@
 #include "shells/desktop/export/export_step.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_export.h"
-#include "ui/c_interface/klu_export_sheet.h"
-#include "ui/c_interface/klu_share.h"
+#include "ui/c_interface/game/klu_export.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
+#include "ui/c_interface/account/klu_share.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

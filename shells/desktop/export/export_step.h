@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/base/environment.h"
-#include "ui/c_interface/klu_export.h"
+#include "ui/c_interface/game/klu_export.h"
 
 namespace klshell {
 

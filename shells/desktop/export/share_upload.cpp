@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "shells/platform/http_curl.h"
-#include "ui/c_interface/klu_share.h"
+#include "ui/c_interface/account/klu_share.h"
 
 namespace klshell {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

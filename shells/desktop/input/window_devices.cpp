@@ -12,9 +12,9 @@
 #include "shells/platform/capture_sdl.h"
 #include "shells/platform/text_input_sdl.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_game_run.h"
-#include "ui/c_interface/klu_soundbank.h"
-#include "ui/c_interface/klu_soundbank_object.h"
+#include "ui/c_interface/game/klu_game_run.h"
+#include "ui/c_interface/game/klu_soundbank.h"
+#include "ui/c_interface/game/klu_soundbank_object.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 

@@ -10,8 +10,8 @@
 #include "shells/desktop/base/shell_clock.h"
 #include "support/text/utf8.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/home/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

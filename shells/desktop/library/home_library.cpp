@@ -20,9 +20,9 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_home_covers.h"
-#include "ui/c_interface/klu_home_rows.h"
-#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/home/klu_home_covers.h"
+#include "ui/c_interface/home/klu_home_rows.h"
+#include "ui/c_interface/home/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -6,8 +6,8 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/trash_gio.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_origin.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_origin.h"
 
 namespace klshell {
 

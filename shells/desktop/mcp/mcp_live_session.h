@@ -9,7 +9,7 @@
 
 #include "shells/desktop/mcp/mcp_live_project.h"
 #include "support/json/json_value.h"
-#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/workspace/klu_mcp.h"
 
 namespace klshell {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/workspace/klu_mcp.h"
 
 namespace klshell {
 

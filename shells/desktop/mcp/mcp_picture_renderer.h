@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "shells/cpu_render/game_renderer.h"
-#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/workspace/klu_mcp.h"
 
 namespace klshell {
 

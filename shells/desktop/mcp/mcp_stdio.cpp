@@ -18,8 +18,8 @@
 #include "shells/platform/stdio_channel.h"
 #include "shells/platform/trash_gio.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/workspace/klu_mcp.h"
 
 namespace klshell {
 namespace {

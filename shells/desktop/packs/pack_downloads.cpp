@@ -9,7 +9,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {
 namespace {

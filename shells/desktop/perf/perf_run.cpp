@@ -9,9 +9,9 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/window_project.h"
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_game_run.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/game/klu_game_run.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 

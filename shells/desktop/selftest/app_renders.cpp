@@ -7,8 +7,8 @@
 #include "shells/desktop/selftest/render_rig.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/pane_kinds.h"
 

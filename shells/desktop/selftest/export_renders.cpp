@@ -7,7 +7,7 @@
 #include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/selftest/render_rig.h"
 #include "shells/desktop/base/resources.h"
-#include "ui/c_interface/klu_export_sheet.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

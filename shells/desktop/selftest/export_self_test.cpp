@@ -13,9 +13,9 @@
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_export.h"
-#include "ui/c_interface/klu_export_sheet.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_export.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -16,8 +16,8 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_home.h"
-#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/home/klu_home.h"
+#include "ui/c_interface/home/klu_home_view.h"
 
 namespace klshell {
 namespace {

@@ -20,7 +20,7 @@
 #include "shells/platform/file_moves.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -13,9 +13,9 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_home.h"
-#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/home/klu_home.h"
+#include "ui/c_interface/home/klu_home_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/home/whats_new_panel.h"
 

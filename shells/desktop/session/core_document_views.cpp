@@ -1,10 +1,10 @@
 #include "shells/desktop/session/core_document_views.h"
 
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_font.h"
-#include "ui/c_interface/klu_guide_view.h"
-#include "ui/c_interface/klu_sprite.h"
-#include "ui/c_interface/klu_tilemap.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/editors/klu_font.h"
+#include "ui/c_interface/workspace/klu_guide_view.h"
+#include "ui/c_interface/editors/klu_sprite.h"
+#include "ui/c_interface/editors/klu_tilemap.h"
 
 namespace klshell {
 namespace {

@@ -1,7 +1,7 @@
 #include "shells/desktop/session/core_new_asset_view.h"
 
 #include "shells/desktop/window/command_routing.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -1,9 +1,9 @@
 #include "shells/desktop/session/core_settings_sheet_view.h"
 
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_game_run.h"
-#include "ui/c_interface/klu_project_settings.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/game/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_project_settings.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

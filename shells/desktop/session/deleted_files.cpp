@@ -4,7 +4,7 @@
 
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 

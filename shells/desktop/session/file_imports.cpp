@@ -7,8 +7,8 @@
 #include "shells/platform/file_posix.h"
 #include "support/picture/picture_decoder.h"
 #include "support/picture/png_image.h"
-#include "ui/c_interface/klu_packs.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/game/klu_packs.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 
 namespace klshell {
 

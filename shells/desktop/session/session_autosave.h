@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell {
 

@@ -8,7 +8,7 @@
 #include "project/settings/project_settings.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell {
 namespace {

@@ -8,7 +8,7 @@
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/session/session_documents.h"
 #include "shells/desktop/session/session_project.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell {
 namespace {

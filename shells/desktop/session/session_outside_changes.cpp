@@ -12,8 +12,8 @@
 #include "shells/platform/file_posix.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

@@ -24,9 +24,9 @@
 #include "shells/platform/process_facts.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_soundbank.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_soundbank.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -1,6 +1,6 @@
 #include "shells/desktop/session/session_project_sheet.h"
 
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

@@ -11,7 +11,7 @@
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_documents.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

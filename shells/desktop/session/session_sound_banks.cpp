@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "shells/desktop/session/session_documents.h"
-#include "ui/c_interface/klu_soundbank.h"
+#include "ui/c_interface/game/klu_soundbank.h"
 
 namespace klshell {
 namespace {

@@ -6,7 +6,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/session/unread_entries.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "shells/desktop/updates/update_build.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell {
 namespace {

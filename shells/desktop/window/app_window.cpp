@@ -37,11 +37,11 @@
 #include "shells/platform/text_input_sdl.h"
 #include "shells/platform/window_capture_x11.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_home.h"
-#include "ui/c_interface/klu_home_view.h"
-#include "ui/c_interface/klu_soundbank.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/home/klu_home.h"
+#include "ui/c_interface/home/klu_home_view.h"
+#include "ui/c_interface/game/klu_soundbank.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

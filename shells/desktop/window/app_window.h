@@ -55,7 +55,7 @@
 #include "shells/platform/audio_sdl.h"
 #include "shells/platform/gamepad_sdl.h"
 #include "shells/platform/window_sdl.h"
-#include "ui/c_interface/klu_assistant.h"
+#include "ui/c_interface/workspace/klu_assistant.h"
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/frame_record.h"
 

@@ -8,7 +8,7 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/window_sdl.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_help.h"
+#include "ui/c_interface/workspace/klu_help.h"
 
 namespace klshell {
 

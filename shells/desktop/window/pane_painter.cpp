@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "shells/cpu_render/game_renderer.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -6,7 +6,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/entry/scale.h"
-#include "ui/c_interface/klu_account.h"
+#include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"

@@ -14,9 +14,9 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/window_session.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_assistant.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/workspace/klu_assistant.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_mcp.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 

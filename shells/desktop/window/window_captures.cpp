@@ -11,10 +11,10 @@
 #include "shells/desktop/window/pane_painter.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_run.h"
-#include "ui/c_interface/klu_help_view.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_help_view.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

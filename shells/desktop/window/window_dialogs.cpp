@@ -11,7 +11,7 @@
 #include "shells/desktop/entry/scale.h"
 #include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/window/app_window.h"
-#include "ui/c_interface/klu_task_sheet.h"
+#include "ui/c_interface/workspace/klu_task_sheet.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 #include "ui/workspace/view_factory.h"

@@ -3,8 +3,8 @@
 // it is shown, and closed when the person is done with it.
 #include "shells/desktop/window/app_window.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_export_sheet.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -8,7 +8,7 @@
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -13,7 +13,7 @@
 #include "shells/desktop/session/core_settings_sheet_view.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/pane_painter.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 

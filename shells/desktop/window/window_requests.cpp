@@ -13,11 +13,11 @@
 #include "shells/desktop/entry/scale.h"
 #include "shells/platform/message_box_zenity.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_home_view.h"
-#include "ui/c_interface/klu_packs.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/home/klu_home_view.h"
+#include "ui/c_interface/game/klu_packs.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -7,7 +7,7 @@
 
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/session/core_new_asset_view.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 

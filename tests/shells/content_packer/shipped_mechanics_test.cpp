@@ -23,8 +23,8 @@
 #include "support/l10n/l10n.h"
 #include "tests/shells/content_packer/shipped_content.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_origin.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_origin.h"
 
 namespace klshell {
 namespace {

@@ -17,8 +17,8 @@
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/ui/test_support/canvas_event.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_font.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_font.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/font/font_view.h"
 
 namespace klshell {

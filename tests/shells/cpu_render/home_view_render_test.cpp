@@ -17,7 +17,7 @@
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/home/klu_home_view.h"
 #include "ui/home/home_view.h"
 
 namespace klshell {

@@ -16,7 +16,7 @@
 #include "tests/shells/cpu_render/sprite_pane_render.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace klshell {

@@ -7,7 +7,7 @@
 #include "shells/desktop/window/view_images.h"
 #include "support/picture/png_image.h"
 #include "tests/ui/test_support/canvas_event.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 
 namespace klshell::test {
 

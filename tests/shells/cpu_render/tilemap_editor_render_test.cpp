@@ -14,8 +14,8 @@
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_sprite.h"
-#include "ui/c_interface/klu_tilemap.h"
+#include "ui/c_interface/editors/klu_sprite.h"
+#include "ui/c_interface/editors/klu_tilemap.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/tilemap/tilemap_view.h"
 

@@ -21,8 +21,8 @@
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/web_page.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

@@ -12,7 +12,7 @@
 #include "support/picture/picture_decoder.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/web_page.h"
-#include "ui/c_interface/klu_export.h"
+#include "ui/c_interface/game/klu_export.h"
 
 namespace fs = std::filesystem;
 

@@ -20,8 +20,8 @@
 #include "support/json/json_text.h"
 #include "support/json/json_value.h"
 #include "tests/shells/test_support/web_page.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace fs = std::filesystem;
 using namespace klshell::test;

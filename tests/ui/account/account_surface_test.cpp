@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "ui/c_interface/klu_account.h"
+#include "ui/c_interface/account/klu_account.h"
 #include "ui/account/account_surface.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_age.h"
 
 namespace {
 

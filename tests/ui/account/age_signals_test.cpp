@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/account/age_signals.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_age.h"
 
 namespace {
 

@@ -10,15 +10,15 @@ namespace {
 
 TEST(CInterfaceHeaders, EachHeaderCompilesAloneAsC11) {
   const char* headers[] = {
-      "ui/c_interface/klu_handles.h", "project/session/gamepad_records.h", "ui/c_interface/klu_game_files.h", "ui/c_interface/klu_game_run.h",
-      "ui/c_interface/klu_views.h",   "ui/c_interface/klu_app.h", "ui/c_interface/klu_chrome.h",
-      "ui/c_interface/klu_mcp.h",     "ui/c_interface/klu_packs.h", "ui/c_interface/klu_age.h",
-      "ui/c_interface/klu_code_view.h",
-      "ui/c_interface/klu_sprite.h", "ui/c_interface/klu_tilemap.h",
-      "ui/c_interface/klu_help.h",   "ui/c_interface/klu_readme.h", "ui/c_interface/klu_home.h", "ui/c_interface/klu_home_view.h", "ui/c_interface/klu_home_rows.h",
-      "ui/c_interface/klu_game_origin.h", "ui/c_interface/klu_soundbank.h", "ui/c_interface/klu_guide_view.h",
-      "ui/c_interface/klu_export.h", "ui/c_interface/klu_export_sheet.h", "ui/c_interface/klu_font.h",
-      "ui/c_interface/klu_help_view.h", "ui/c_interface/klu_account.h", "ui/c_interface/klu_share.h",
+      "ui/c_interface/klu_handles.h", "project/session/gamepad_records.h", "ui/c_interface/game/klu_game_files.h", "ui/c_interface/game/klu_game_run.h",
+      "ui/c_interface/klu_views.h",   "ui/c_interface/klu_app.h", "ui/c_interface/workspace/klu_chrome.h",
+      "ui/c_interface/workspace/klu_mcp.h",     "ui/c_interface/game/klu_packs.h", "ui/c_interface/account/klu_age.h",
+      "ui/c_interface/editors/klu_code_view.h",
+      "ui/c_interface/editors/klu_sprite.h", "ui/c_interface/editors/klu_tilemap.h",
+      "ui/c_interface/workspace/klu_help.h",   "ui/c_interface/game/klu_readme.h", "ui/c_interface/home/klu_home.h", "ui/c_interface/home/klu_home_view.h", "ui/c_interface/home/klu_home_rows.h",
+      "ui/c_interface/game/klu_game_origin.h", "ui/c_interface/game/klu_soundbank.h", "ui/c_interface/workspace/klu_guide_view.h",
+      "ui/c_interface/game/klu_export.h", "ui/c_interface/workspace/klu_export_sheet.h", "ui/c_interface/editors/klu_font.h",
+      "ui/c_interface/workspace/klu_help_view.h", "ui/c_interface/account/klu_account.h", "ui/c_interface/account/klu_share.h",
   };
   for (const char* compiler : {KELTO_C_COMPILER, "cc"})
   for (const char* header : headers) {

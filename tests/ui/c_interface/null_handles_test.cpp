@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace {

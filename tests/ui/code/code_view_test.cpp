@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "code_view_support.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/code/touch_keys.h"
 

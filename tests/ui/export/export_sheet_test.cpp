@@ -6,7 +6,7 @@
 
 #include "tests/ui/test_support/test_view.h"
 #include "ui/account/account_feature.h"
-#include "ui/c_interface/klu_export_sheet.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

@@ -10,7 +10,7 @@
 #include "project/session/session.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_font.h"
+#include "ui/c_interface/editors/klu_font.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/workspace/view_factory.h"
 

@@ -13,8 +13,8 @@
 #include "tests/ui/sprite/sprite_view_fixture.h"
 #include "tests/ui/test_support/canvas_event.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_font.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_font.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klu::font {

@@ -13,8 +13,8 @@
 
 #include "support/markdown/markdown.h"
 #include "support/markdown/markdown_text.h"
-#include "tests/ui/c_interface/game_handle.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "tests/ui/c_interface/game/game_handle.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/help/guide_view.h"
 #include "ui/home/starters.h"
 #include "ui/workspace/chrome.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/ui/c_interface/game_handle.h"
-#include "ui/c_interface/klu_guide_view.h"
+#include "tests/ui/c_interface/game/game_handle.h"
+#include "ui/c_interface/workspace/klu_guide_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/help/guide_conditions.h"
 #include "ui/help/guide_view.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "support/picture/png_image.h"
-#include "tests/ui/c_interface/game_handle.h"
+#include "tests/ui/c_interface/game/game_handle.h"
 #include "tests/ui/help/help_store_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
-#include "ui/c_interface/klu_help_view.h"
+#include "ui/c_interface/workspace/klu_help_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/help/help_view.h"
 #include "ui/workspace/view_factory.h"

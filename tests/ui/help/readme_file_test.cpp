@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "support/l10n/l10n.h"
-#include "tests/ui/c_interface/game_handle.h"
-#include "ui/c_interface/klu_readme.h"
+#include "tests/ui/c_interface/game/game_handle.h"
+#include "ui/c_interface/game/klu_readme.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_home.h"
+#include "ui/c_interface/home/klu_home.h"
 
 namespace klu::home {
 namespace {

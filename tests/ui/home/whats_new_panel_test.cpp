@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/l10n/l10n.h"
-#include "ui/c_interface/klu_help.h"
+#include "ui/c_interface/workspace/klu_help.h"
 #include "ui/draw/command_buffer.h"
 #include "ui/home/home_view.h"
 #include "ui/paint/painter.h"

@@ -5,9 +5,9 @@
 #include "support/zip/zip_writer.h"
 #include "tests/ui/test_support/test_view.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_assistant.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_mcp.h"
+#include "ui/c_interface/workspace/klu_assistant.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/workspace/klu_mcp.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

@@ -12,9 +12,9 @@
 #include "support/json/json_reader.h"
 #include "tests/ui/project_settings/settings_view_fixture.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_project_settings.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/workspace/klu_project_settings.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klu::test {

@@ -14,7 +14,7 @@
 #include "project/packs/pack_registry.h"
 #include "tests/ui/project_settings/settings_view_fixture.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_project_settings.h"
+#include "ui/c_interface/workspace/klu_project_settings.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/project_settings/open_target.h"
 #include "ui/project_settings/settings_texts.h"

@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "../c_interface/game_handle.h"
+#include "tests/ui/c_interface/game/game_handle.h"
 #include "ui/account/account_surface.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
 #include "ui/publish/publish_client.h"
 
 namespace {

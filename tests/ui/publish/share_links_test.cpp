@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/c_interface/klu_share.h"
+#include "ui/c_interface/account/klu_share.h"
 
 namespace {
 

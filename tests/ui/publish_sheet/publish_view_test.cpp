@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "../c_interface/game_handle.h"
+#include "tests/ui/c_interface/game/game_handle.h"
 #include "support/l10n/l10n.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
 #include "ui/publish_sheet/publish_view.h"
 #include "ui/workspace/view_factory.h"
 

@@ -11,8 +11,8 @@
 
 #include "project/app_settings/app_settings.h"
 #include "support/l10n/l10n.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
 #include "ui/settings/settings_account_layout.h"
 #include "ui/settings/settings_sheet.h"
 

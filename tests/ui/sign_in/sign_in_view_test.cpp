@@ -8,8 +8,8 @@
 
 #include "support/l10n/l10n.h"
 #include "ui/account/account_surface.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
 #include "ui/sign_in/sign_in_view.h"
 
 namespace klu {

@@ -12,8 +12,8 @@
 #include "engine/sound/wav.h"
 #include "tests/ui/sound/sound_pane_fixture.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_soundbank.h"
-#include "ui/c_interface/klu_soundbank_object.h"
+#include "ui/c_interface/game/klu_soundbank.h"
+#include "ui/c_interface/game/klu_soundbank_object.h"
 #include "ui/sound/sound_bank_view.h"
 #include "ui/theme/ui_fonts.h"
 

@@ -11,7 +11,7 @@
 #include "tests/ui/sprite/sprite_test_support.h"
 #include "tests/ui/sprite/sprite_view_fixture.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 
 namespace klu::sprite::testing {
 namespace {

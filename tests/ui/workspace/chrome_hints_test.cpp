@@ -2,7 +2,7 @@
 // elements and place, and the Guide pane given back when the guide closes.
 #include <gtest/gtest.h>
 
-#include "tests/ui/c_interface/game_handle.h"
+#include "tests/ui/c_interface/game/game_handle.h"
 #include "tests/ui/workspace/chrome_layout_fixture.h"
 #include "ui/code/code_view.h"
 #include "ui/help/guide_view.h"

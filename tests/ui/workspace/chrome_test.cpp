@@ -7,7 +7,7 @@
 #include <string>
 
 #include "project/app_settings/app_settings.h"
-#include "tests/ui/c_interface/game_handle.h"
+#include "tests/ui/c_interface/game/game_handle.h"
 #include "tests/ui/sprite/sprite_view_fixture.h"
 #include "tests/ui/workspace/chrome_fixture.h"
 #include "tests/ui/workspace/layout_text.h"

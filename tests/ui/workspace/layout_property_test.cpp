@@ -10,7 +10,7 @@
 
 #include "tests/ui/workspace/layout_text.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/commands/command_table.h"
 #include "ui/workspace/chrome.h"
 #include "ui/workspace/pane_kinds.h"

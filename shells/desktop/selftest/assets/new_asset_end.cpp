@@ -9,7 +9,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

@@ -5,8 +5,8 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_tilemap.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/editors/klu_tilemap.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -6,9 +6,9 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -12,7 +12,7 @@
 #include "shells/platform/digest_sodium.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {
 namespace {

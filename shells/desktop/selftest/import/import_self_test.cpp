@@ -14,8 +14,8 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_packs.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

@@ -8,7 +8,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/packs/pack_registration.h"
 #include "project/session/game_picture_record.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

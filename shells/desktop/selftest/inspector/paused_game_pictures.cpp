@@ -14,7 +14,7 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/text/text_system.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

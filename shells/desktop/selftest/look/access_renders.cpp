@@ -21,7 +21,7 @@
 #include "shells/platform/process_facts.h"
 #include "shells/text/text_system.h"
 #include "support/l10n/l10n_languages.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell {
 namespace {

@@ -26,7 +26,7 @@
 #include "shells/text/text_system.h"
 #include "support/l10n/l10n_languages.h"
 #include "ui/view/event.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell {
 namespace {

@@ -8,7 +8,7 @@
 #include "shells/platform/file_posix.h"
 #include "shells/text/text_system.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -18,8 +18,8 @@
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/text/text_system.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -14,7 +14,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_account.h"
+#include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

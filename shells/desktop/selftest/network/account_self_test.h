@@ -11,7 +11,7 @@
 
 #include "shells/desktop/entry/mode_table.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_account.h"
+#include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/klu_handles.h"
 
 namespace klshell {

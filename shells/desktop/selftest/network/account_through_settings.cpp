@@ -14,8 +14,8 @@
 #include "shells/desktop/selftest/network/stand_in_api.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

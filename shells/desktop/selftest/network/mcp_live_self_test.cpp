@@ -20,7 +20,7 @@
 #include "shells/platform/process_facts.h"
 #include "shells/platform/window_sdl.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

@@ -9,7 +9,7 @@
 #include "shells/platform/process_facts.h"
 #include "support/base64.h"
 #include "support/picture/png_image.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

@@ -3,7 +3,7 @@
 // project ID; a 7-day link (POST /links, no account needed), a new
 // publication (POST /publications) and a new package for one (PUT).
 #include "shells/desktop/selftest/network/stand_in_api.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell::standin {
 namespace {

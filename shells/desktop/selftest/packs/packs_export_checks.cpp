@@ -12,7 +12,7 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/program_run.h"
 #include "support/picture/png_image.h"
-#include "ui/c_interface/klu_export.h"
+#include "ui/c_interface/game/klu_export.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

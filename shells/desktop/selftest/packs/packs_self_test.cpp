@@ -13,8 +13,8 @@
 #include "shells/platform/process_facts.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
-#include "ui/c_interface/klu_game_run.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_game_run.h"
+#include "ui/c_interface/game/klu_packs.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

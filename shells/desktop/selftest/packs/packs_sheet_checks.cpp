@@ -7,8 +7,8 @@
 #include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/session/session_project_sheet.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_project_settings.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_project_settings.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

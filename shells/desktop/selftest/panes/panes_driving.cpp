@@ -7,8 +7,8 @@
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/window/help_docs.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_guide_view.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_guide_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -8,7 +8,7 @@
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/pane_kinds.h"
 #include "ui/workspace/view_factory.h"

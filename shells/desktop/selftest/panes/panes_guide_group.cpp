@@ -8,7 +8,7 @@
 #include "shells/desktop/selftest/panes/panes_self_test.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/session/session_project.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

@@ -9,7 +9,7 @@
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_help_view.h"
+#include "ui/c_interface/workspace/klu_help_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

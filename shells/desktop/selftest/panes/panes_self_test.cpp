@@ -8,7 +8,7 @@
 #include "shells/platform/process_facts.h"
 #include "shells/text/text_system.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_help.h"
+#include "ui/c_interface/workspace/klu_help.h"
 
 namespace klshell {
 

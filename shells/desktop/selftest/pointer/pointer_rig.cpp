@@ -8,7 +8,7 @@
 #include "shells/desktop/entry/scale.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/window/app_window.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 
 namespace klshell {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "shells/desktop/selftest/pointer/pointer_self_test.h"
 #include "shells/desktop/window/app_window.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/text_state.h"
 

@@ -11,7 +11,7 @@
 #include "shells/desktop/selftest/pointer/pointer_self_test.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/access_node.h"
 

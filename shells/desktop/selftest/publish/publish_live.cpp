@@ -13,9 +13,9 @@
 #include "shells/desktop/window/window_session.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_age.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/account/klu_age.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

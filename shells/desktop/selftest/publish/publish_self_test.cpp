@@ -11,8 +11,8 @@
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_account.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/account/klu_account.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 

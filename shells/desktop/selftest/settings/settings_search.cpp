@@ -15,9 +15,9 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/piped_child.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_help_view.h"
+#include "ui/c_interface/workspace/klu_help_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

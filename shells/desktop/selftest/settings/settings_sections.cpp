@@ -16,7 +16,7 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/text_state.h"
 

@@ -17,9 +17,9 @@
 #include "shells/platform/http_curl.h"
 #include "support/sha256.h"
 #include "ui/c_interface/klu_app.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_export_sheet.h"
-#include "ui/c_interface/klu_share.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
+#include "ui/c_interface/account/klu_share.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

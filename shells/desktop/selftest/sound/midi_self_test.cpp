@@ -12,8 +12,8 @@
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "support/zip/zip_reader.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

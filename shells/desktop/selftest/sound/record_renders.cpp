@@ -14,8 +14,8 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_soundbank.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_soundbank.h"
 
 namespace klshell {
 namespace {

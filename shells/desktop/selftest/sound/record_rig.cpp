@@ -7,8 +7,8 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_reader.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_soundbank_object.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_soundbank_object.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"
 

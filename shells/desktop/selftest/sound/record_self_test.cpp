@@ -13,7 +13,7 @@
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"
 #include "shells/text/text_system.h"
-#include "ui/c_interface/klu_soundbank.h"
+#include "ui/c_interface/game/klu_soundbank.h"
 
 namespace klshell {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -6,7 +6,7 @@
 
 #include "shells/platform/file_posix.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_age.h"
+#include "ui/c_interface/account/klu_age.h"
 
 namespace klshell {
 namespace {

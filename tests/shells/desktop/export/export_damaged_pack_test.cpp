@@ -18,7 +18,7 @@
 #include "tests/shells/desktop/export/export_test_files.h"
 #include "tests/support/bytes_of.h"
 #include "ui/account/account_feature.h"
-#include "ui/c_interface/klu_export_sheet.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

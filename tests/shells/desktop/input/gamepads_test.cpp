@@ -9,8 +9,8 @@
 
 #include "shells/desktop/entry/pad_check.h"
 #include "tests/shells/test_support/child_process.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

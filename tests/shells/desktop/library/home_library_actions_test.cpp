@@ -24,7 +24,7 @@
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/home/home_view.h"
 

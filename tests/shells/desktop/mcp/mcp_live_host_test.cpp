@@ -15,7 +15,7 @@
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
 
 #include "support/zip/zip_writer.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell::test {
 namespace {

@@ -19,7 +19,7 @@
 #include "support/zip/zip_writer.h"
 #include "tests/shells/test_support/loopback_http.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {
 namespace {

@@ -11,7 +11,7 @@
 #include "support/zip/zip_writer.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {
 namespace {

@@ -12,7 +12,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "tests/shells/desktop/session/shipped_session.h"
 #include "tests/shells/test_support/child_process.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "shells/platform/file_posix.h"
 #include "tests/support/outside_oracle.h"
 

@@ -10,7 +10,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "tests/shells/desktop/session/shipped_session.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/view.h"
 

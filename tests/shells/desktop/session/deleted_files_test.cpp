@@ -8,7 +8,7 @@
 
 #include "shells/platform/file_posix.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

@@ -9,7 +9,7 @@
 #include "support/zip/zip_writer.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

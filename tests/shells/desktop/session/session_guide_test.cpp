@@ -7,8 +7,8 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_guide_view.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_guide_view.h"
 
 namespace klshell {
 namespace {

@@ -8,7 +8,7 @@
 #include "project/file_sets/project_file_set.h"
 #include "shells/desktop/session/session_new_asset_sheet.h"
 #include "tests/shells/desktop/session/session_fake_views.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

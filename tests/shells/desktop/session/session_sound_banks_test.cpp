@@ -9,7 +9,7 @@
 #include "tests/shells/desktop/session/session_fake_views.h"
 #include "tests/shells/desktop/session/session_test_files.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_soundbank.h"
+#include "ui/c_interface/game/klu_soundbank.h"
 
 namespace klshell {
 namespace {

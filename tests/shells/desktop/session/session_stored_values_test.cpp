@@ -10,8 +10,8 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

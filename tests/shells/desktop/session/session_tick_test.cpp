@@ -9,8 +9,8 @@
 #include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/view/view.h"
 
 namespace klshell {

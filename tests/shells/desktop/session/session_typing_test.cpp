@@ -16,10 +16,10 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/session/code_window_session.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

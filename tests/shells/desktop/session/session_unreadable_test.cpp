@@ -11,9 +11,9 @@
 #include "tests/shells/desktop/session/session_fake_views.h"
 #include "tests/shells/desktop/session/session_test_files.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_soundbank.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_soundbank.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

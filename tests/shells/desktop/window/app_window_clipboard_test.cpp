@@ -7,8 +7,8 @@
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/sprite/sprite_view.h"
 

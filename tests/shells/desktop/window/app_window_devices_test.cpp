@@ -15,9 +15,9 @@
 #include "engine/sound/wav.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_code_view.h"
-#include "ui/c_interface/klu_soundbank.h"
-#include "ui/c_interface/klu_soundbank_object.h"
+#include "ui/c_interface/editors/klu_code_view.h"
+#include "ui/c_interface/game/klu_soundbank.h"
+#include "ui/c_interface/game/klu_soundbank_object.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/sound/sound_bank_view.h"
 

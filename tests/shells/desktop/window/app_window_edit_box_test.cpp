@@ -16,7 +16,7 @@
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_home_view.h"
+#include "ui/c_interface/home/klu_home_view.h"
 #include "ui/home/home_view.h"
 #include "ui/view/event.h"
 

@@ -7,7 +7,7 @@
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/account/account_feature.h"
-#include "ui/c_interface/klu_export_sheet.h"
+#include "ui/c_interface/workspace/klu_export_sheet.h"
 
 namespace klshell {
 namespace {

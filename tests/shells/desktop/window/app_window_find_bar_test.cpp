@@ -9,7 +9,7 @@
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/code/code_view.h"
 #include "ui/view/event.h"
 

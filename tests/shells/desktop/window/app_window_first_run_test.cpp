@@ -7,7 +7,7 @@
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

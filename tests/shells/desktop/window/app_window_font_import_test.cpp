@@ -8,7 +8,7 @@
 
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_font.h"
+#include "ui/c_interface/editors/klu_font.h"
 
 namespace klshell {
 namespace {

@@ -19,7 +19,7 @@
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

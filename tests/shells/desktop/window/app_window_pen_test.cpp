@@ -7,7 +7,7 @@
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/sprite/sprite_view.h"
 
 namespace klshell {

@@ -16,7 +16,7 @@
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/files/new_asset_sheet.h"
 #include "ui/view/event.h"

@@ -11,8 +11,8 @@
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/real_window.h"
 #include "tests/shells/test_support/child_process.h"
-#include "tests/ui/c_interface/chrome_probe.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "tests/ui/c_interface/workspace/chrome_probe.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klshell {

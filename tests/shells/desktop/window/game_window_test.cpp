@@ -16,7 +16,7 @@
 #include "shells/desktop/input/key_codes.h"
 #include "project/session/session.h"
 #include "ui/c_interface/c_boundary.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
 namespace {

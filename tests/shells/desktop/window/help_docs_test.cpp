@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_help.h"
+#include "ui/c_interface/workspace/klu_help.h"
 #include "ui/help/doc_store.h"
 
 namespace klshell {

@@ -9,9 +9,9 @@
 
 #include "shells/cpu_render/game_renderer.h"
 #include "tests/shells/desktop/window/window_test_support.h"
-#include "ui/c_interface/klu_chrome.h"
-#include "ui/c_interface/klu_game_files.h"
-#include "ui/c_interface/klu_game_run.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
+#include "ui/c_interface/game/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {
 namespace {

@@ -16,7 +16,7 @@
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/session/session_project.h"
 #include "support/picture/png_image.h"
-#include "ui/c_interface/klu_sprite.h"
+#include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/workspace/pane_kinds.h"
 #include "tests/shells/desktop/window/project_sheet_window.h"
 #include "ui/home/new_project_request.h"

@@ -12,7 +12,7 @@
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
-#include "tests/ui/c_interface/chrome_probe.h"
+#include "tests/ui/c_interface/workspace/chrome_probe.h"
 #include "ui/workspace/pane_kinds.h"
 
 namespace klshell::test {

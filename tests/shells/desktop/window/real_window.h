@@ -13,7 +13,7 @@
 
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_chrome.h"
+#include "ui/c_interface/workspace/klu_chrome.h"
 
 namespace klshell::test {
 

@@ -9,7 +9,7 @@
 
 #include "project/settings/palettes.h"
 #include "tests/ui/code/assets/asset_project.h"
-#include "ui/c_interface/klu_code_view.h"
+#include "ui/c_interface/editors/klu_code_view.h"
 
 namespace klu::code {
 namespace {

@@ -8,7 +8,7 @@
 #include "shells/desktop/selftest/downloads/local_pack_host.h"
 #include "shells/platform/digest_sodium.h"
 #include "shells/platform/tcp_loopback.h"
-#include "ui/c_interface/klu_packs.h"
+#include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {
 namespace {

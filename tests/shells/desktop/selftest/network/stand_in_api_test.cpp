@@ -12,7 +12,7 @@
 #include "shells/desktop/selftest/network/stand_in_api.h"
 #include "shells/platform/tcp_loopback.h"
 #include "tests/support/outside_oracle.h"
-#include "ui/c_interface/klu_game_files.h"
+#include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell::standin {
 namespace {
