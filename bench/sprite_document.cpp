@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/sprite/gif_writer.h"
-#include "ui/sprite/sprite_document.h"
+#include "ui/sprite/document/gif_writer.h"
+#include "ui/sprite/document/sprite_document.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_input.h"
-#include "ui/sprite/sprite_document.h"
-#include "ui/sprite/sprite_export.h"
+#include "ui/sprite/document/sprite_document.h"
+#include "ui/sprite/document/sprite_export.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto [meta, png] = kelto_fuzz::twoTexts(data, size);

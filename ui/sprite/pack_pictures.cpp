@@ -4,7 +4,7 @@
 #include "project/session/session.h"
 #include "support/fnv1a.h"
 #include "ui/sprite/redraw_key.h"
-#include "ui/sprite/sprite_document.h"
+#include "ui/sprite/document/sprite_document.h"
 
 namespace klu::sprite {
 

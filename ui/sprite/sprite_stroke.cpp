@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/sprite/sprite_document.h"
+#include "ui/sprite/document/sprite_document.h"
 
 namespace klu::sprite {
 

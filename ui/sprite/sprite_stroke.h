@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ui/sprite/sprite_records.h"
+#include "ui/sprite/document/sprite_records.h"
 #include "ui/sprite/sprite_tools.h"
 
 namespace klu::sprite {

@@ -13,9 +13,9 @@
 #include "support/picture/klu_image.h"
 #include "ui/canvas/canvas_view.h"
 #include "ui/paint/painter.h"
-#include "ui/sprite/sprite_document.h"
+#include "ui/sprite/document/sprite_document.h"
 #include "ui/sprite/pack_pictures.h"
-#include "ui/sprite/sprite_export.h"
+#include "ui/sprite/document/sprite_export.h"
 #include "ui/sprite/sprite_stroke.h"
 #include "ui/sprite/texture_cache.h"
 

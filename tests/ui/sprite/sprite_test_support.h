@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/sprite/sprite_document.h"
+#include "ui/sprite/document/sprite_document.h"
 
 namespace klu::sprite::testing {
 
