@@ -1,5 +1,7 @@
 #include "shells/platform/file_posix.h"
 
+#include "shells/platform/process_facts.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -131,6 +133,11 @@ int openFreshSaving(const std::string& saving, unsigned mode) {
 }
 
 }  // namespace
+
+std::string makeScratchFolder(const std::string& prefix) {
+  std::string path = temporaryFolder() + "/" + prefix + "-XXXXXX";
+  return ::mkdtemp(path.data()) ? path : std::string();
+}
 
 bool folderTakesNewFiles(const std::string& folder) {
   std::string probe = folder + "/.kelto-probe-XXXXXX";

@@ -37,6 +37,9 @@ bool ensureFolder(const std::string& folder);
 bool makeNewFolder(const std::string& folder, unsigned mode = 0777);
 // Removes the folder when it is empty.
 bool removeEmptyFolder(const std::string& folder);
+// A new folder of this run's own in the temporary folder, named `prefix`
+// and six random characters, open to its owner only; "" when none could be made.
+std::string makeScratchFolder(const std::string& prefix);
 bool pathExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool removeFile(const std::string& path);

@@ -85,11 +85,15 @@ int runRecordRendersEntry(const ModeCall& call) {
   RenderRig rig = RenderRig::fromArguments(call, 1.5f);
   FILE* out = call.out;
   klu_recorder_set_available(1);
-  const std::string temporary = temporaryFolder() + "/kelto-record-renders";
-  ensureFolder(temporary);
+  // A folder of this run's own: runs side by side never open each other's copy.
+  const std::string temporary = makeScratchFolder("kelto-record-renders");
   std::vector<uint8_t> starter;
   const std::string copy = temporary + "/record.kelto";
-  const bool read = readWholeFile(resourcesFolder() + "/StarterPlatformer.kelto", starter);
+  const bool read = !temporary.empty() && readWholeFile(resourcesFolder() + "/StarterPlatformer.kelto", starter);
+  auto tidy = [&] {
+    removeFile(copy);
+    removeEmptyFolder(temporary);
+  };
   const std::vector<float> samples = voice();
   for (const Scene& scene : kScenes) {
     // Each picture starts from the starter as it ships.
@@ -97,11 +101,15 @@ int runRecordRendersEntry(const ModeCall& call) {
     std::unique_ptr<AppWindow> window;
     const RenderRig::Opened opened =
         copied ? rig.openWindow(copy, 1440, 900, scene.dark, recordClock, &window) : RenderRig::Opened::noProject;
-    if (opened == RenderRig::Opened::noWindow) return rig.noDevice();
+    if (opened == RenderRig::Opened::noWindow) {
+      tidy();
+      return rig.noDevice();
+    }
     ProjectSession* session = window && window->project() ? window->project()->projectSession() : nullptr;
     if (opened == RenderRig::Opened::noProject || !session) {
       std::fputs("FAIL cannot open the project\n", out);
       klu_recorder_set_available(0);
+      tidy();
       return 1;
     }
     FakeCaptureDevice device;
@@ -123,6 +131,7 @@ int runRecordRendersEntry(const ModeCall& call) {
     if (!bankPane(*session)) {
       std::fputs("FAIL cannot open the project\n", out);
       klu_recorder_set_available(0);
+      tidy();
       return 1;
     }
     klu_soundbank_add_recording(r.bank(), "voice", samples.data(), unsigned(samples.size()), 1, 44100);
@@ -138,6 +147,7 @@ int runRecordRendersEntry(const ModeCall& call) {
     window->close();
   }
   klu_recorder_set_available(0);
+  tidy();
   return rig.finish();
 }
 
