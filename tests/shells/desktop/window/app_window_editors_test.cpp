@@ -292,14 +292,8 @@ TEST_F(EditorsWindow, TheImageSettingsMenuScrollsToItsLastRowsAndSpellsShortcuts
   sprite->closeExportSheet();
   test::frameAndPump(*window);
   // The canvas menu's shortcuts are Linux's.
-  PointerRecord press;
-  press.x = int(pane.x + sprite->originX + 4 * sprite->zoom);
-  press.y = int(pane.y + sprite->originY + 4 * sprite->zoom);
-  press.inContact = 1;
-  press.secondary = 1;
-  window->onPointer(PointerMessage::down, press);
-  press.inContact = 0;
-  window->onPointer(PointerMessage::up, press);
+  test::clickAt(*window, int(pane.x + sprite->originX + 4 * sprite->zoom), int(pane.y + sprite->originY + 4 * sprite->zoom),
+                true);
   test::frameAndPump(*window);
   ASSERT_TRUE(window->drawnMenuOpen());
   const DrawnMenu& canvas = *window->drawnMenu();
@@ -321,14 +315,7 @@ TEST_F(EditorsWindow, CtrlZStraightAfterTheFilesPanesDeleteBringsTheFileBack) {
   const int index = view.elements.indexOf(klu::elementId("files.row.level.tilemap"));
   ASSERT_GE(index, 0);
   const klu::Rect r = view.elements.screenRect(view.elements[uint32_t(index)], view.scrollY);
-  PointerRecord press;
-  press.x = int(files.x + (r.left + r.right) / 2);
-  press.y = int(files.y + (r.top + r.bottom) / 2);
-  press.inContact = 1;
-  press.secondary = 1;
-  window->onPointer(PointerMessage::down, press);
-  press.inContact = 0;
-  window->onPointer(PointerMessage::up, press);
+  test::clickAt(*window, int(files.x + (r.left + r.right) / 2), int(files.y + (r.top + r.bottom) / 2), true);
   test::frameAndPump(*window);
   ASSERT_TRUE(window->drawnMenuOpen());
   const DrawnMenu& menu = *window->drawnMenu();

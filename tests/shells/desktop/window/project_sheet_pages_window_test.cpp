@@ -38,15 +38,7 @@ struct ProjectSheetPages : ProjectSheetWindow {
     const int index = files->elements.indexOf(klu::elementId(("files.row." + path).c_str()));
     if (index < 0) return false;
     const klu::Rect r = files->elements.screenRect(files->elements[uint32_t(index)], files->scrollY);
-    PointerRecord p;
-    p.id = 1;
-    p.x = int(pane.x + (r.left + r.right) / 2);
-    p.y = int(pane.y + (r.top + r.bottom) / 2);
-    p.inContact = 1;
-    p.secondary = 1;
-    window->onPointer(PointerMessage::down, p);
-    p.inContact = 0;
-    window->onPointer(PointerMessage::up, p);
+    test::clickAt(*window, int(pane.x + (r.left + r.right) / 2), int(pane.y + (r.top + r.bottom) / 2), true);
     test::frameAndPump(*window);
     return window->drawnMenuOpen();
   }

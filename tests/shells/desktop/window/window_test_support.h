@@ -240,12 +240,14 @@ inline std::unique_ptr<AppWindow> hiddenWindow(bool mainWindow, const std::strin
   return window;
 }
 
-// A mouse press and release at that point of the window, in pixels.
-inline void clickAt(AppWindow& window, int x, int y) {
+// A mouse press and release at that point of the window, in pixels; with
+// `secondary`, of the right button.
+inline void clickAt(AppWindow& window, int x, int y, bool secondary = false) {
   PointerRecord p;
   p.x = x;
   p.y = y;
   p.inContact = 1;
+  p.secondary = secondary ? 1 : 0;
   window.onPointer(PointerMessage::down, p);
   p.inContact = 0;
   window.onPointer(PointerMessage::up, p);

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/outside_oracle.h"
 
@@ -20,6 +21,23 @@ std::string roleNamesFromAtspi(const std::string& numbers) {
                               "[print(Atspi.role_get_name(Atspi.Role(int(n)))) for n in '" +
                               numbers + "'.split()]\"";
   return klu::testing::runCommand(command).value_or("");
+}
+
+// AT-SPI2's numbers for the names given ("S.CHECKED R.TEXT": S the state
+// types, R the roles), in their order; empty when the bindings do not answer.
+std::vector<uint32_t> atspiNumbers(const std::string& names) {
+  std::string printed;
+  std::istringstream words(names);
+  for (std::string w; words >> w;) printed += (printed.empty() ? "int(" : ", int(") + w + ")";
+  const std::string answer =
+      klu::testing::runCommand("/usr/bin/python3 -c \"import gi; gi.require_version('Atspi', '2.0'); "
+                               "from gi.repository import Atspi; S = Atspi.StateType; R = Atspi.Role; print(" +
+                               printed + ")\"")
+          .value_or("");
+  std::vector<uint32_t> out;
+  std::istringstream in(answer);
+  for (uint32_t n; in >> n;) out.push_back(n);
+  return out;
 }
 
 TEST(AccessRoles, EachKindHasTheRoleAtspiNamesSo) {
@@ -43,16 +61,11 @@ TEST(AccessRoles, KindsReadAsAPersonExpects) {
 }
 
 TEST(AccessRoles, FlagsBecomeStates) {
-  const std::string names =
-      klu::testing::runCommand("/usr/bin/python3 -c \"import gi; gi.require_version('Atspi', '2.0'); "
-                               "from gi.repository import Atspi; S = Atspi.StateType; "
-                               "print(int(S.ENABLED), int(S.CHECKED), int(S.FOCUSED), int(S.SHOWING), "
-                               "int(S.EDITABLE), int(S.CHECKABLE), int(S.SELECTED))\"")
-          .value_or("");
-  std::istringstream in(names);
-  uint32_t enabled = 99, checked = 99, focused = 99, showing = 99, editable = 99, checkable = 99, selected = 99;
-  in >> enabled >> checked >> focused >> showing >> editable >> checkable >> selected;
-  ASSERT_FALSE(names.empty()) << "python3's Atspi bindings did not answer";
+  const std::vector<uint32_t> n =
+      atspiNumbers("S.ENABLED S.CHECKED S.FOCUSED S.SHOWING S.EDITABLE S.CHECKABLE S.SELECTED");
+  ASSERT_EQ(n.size(), 7u) << "python3's Atspi bindings did not answer";
+  const uint32_t enabled = n[0], checked = n[1], focused = n[2], showing = n[3], editable = n[4], checkable = n[5],
+                 selected = n[6];
 
   const AtspiStates box = atspiStatesFor(8, 0x2 | 0x4 | 0x20, 0x2);
   EXPECT_TRUE(box.has(enabled));
@@ -73,17 +86,11 @@ TEST(AccessRoles, FlagsBecomeStates) {
 }
 
 TEST(AccessRoles, AChosenRowTheCodeTextAndASheetReadAsTheirRolesSay) {
-  const std::string numbers =
-      klu::testing::runCommand("/usr/bin/python3 -c \"import gi; gi.require_version('Atspi', '2.0'); "
-                               "from gi.repository import Atspi; S = Atspi.StateType; R = Atspi.Role; "
-                               "print(int(S.CHECKED), int(S.SELECTED), int(S.EDITABLE), int(S.MULTI_LINE), "
-                               "int(S.FOCUSABLE), int(S.MODAL), int(R.TEXT), int(R.DIALOG))\"")
-          .value_or("");
-  std::istringstream in(numbers);
-  uint32_t checked = 99, selected = 99, editable = 99, multiLine = 99, focusable = 99, modal = 99, text = 99,
-           dialog = 99;
-  in >> checked >> selected >> editable >> multiLine >> focusable >> modal >> text >> dialog;
-  ASSERT_FALSE(numbers.empty()) << "python3's Atspi bindings did not answer";
+  const std::vector<uint32_t> n =
+      atspiNumbers("S.CHECKED S.SELECTED S.EDITABLE S.MULTI_LINE S.FOCUSABLE S.MODAL R.TEXT R.DIALOG");
+  ASSERT_EQ(n.size(), 8u) << "python3's Atspi bindings did not answer";
+  const uint32_t checked = n[0], editable = n[2], multiLine = n[3], focusable = n[4], modal = n[5], text = n[6],
+                 dialog = n[7];
 
   // One rule for every choice: the chosen radio row is checked, whether its view marks it selected or checked.
   const struct {
