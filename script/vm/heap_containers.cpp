@@ -150,7 +150,11 @@ bool VM::dict_resize(DictObject* dict, std::uint32_t capacity) {
 }
 
 bool VM::dict_set(DictObject* dict, const Value& key, const Value& value) {
+  const bool had_steps = !steps_spent();
   const std::uint64_t h = key_hash(*this, key);
+  // A key whose walk spent the last steps is not stored, so that a loop
+  // filing large keys stops there (fail_store tells the caller why).
+  if (had_steps && steps_spent()) return false;
   // One walk finds the key or, for a new key, the first empty or deleted
   // slot from its start, which is where the key goes.
   SlotWalk walk(h, dict->slot_count);

@@ -82,6 +82,7 @@ WalkEnd hash_walk(const Value& v, std::uint64_t* out, const WalkBudget* budget) 
     std::uint32_t next;
     std::uint64_t h;
   };
+  if (budget && !budget->spend(entering_cost(root->count))) return WalkEnd::budget_spent;
   std::vector<Frame> stack = {{root, 0, kGolden}};
   std::unordered_map<const TupleObject*, std::uint64_t> known;
   std::size_t visits = 1;
@@ -115,7 +116,7 @@ WalkEnd hash_walk(const Value& v, std::uint64_t* out, const WalkBudget* budget) 
         continue;
       }
     }
-    if (budget && !budget->spend(kStepsPerContainerEntered)) return WalkEnd::budget_spent;
+    if (budget && !budget->spend(entering_cost(inner->count))) return WalkEnd::budget_spent;
     ++visits;
     stack.push_back({inner, 0, kGolden});
   }
@@ -327,7 +328,7 @@ Quick quick_equal(const Value& a, const Value& b, int depth_left, const WalkBudg
   const Look look = look_at(a, b, &f);
   if (look != Look::enter) return look == Look::equal ? Quick::equal : Quick::unequal;
   if (depth_left == 0 || f.is_dict) return Quick::undecided;
-  if (budget && !budget->spend(kStepsPerContainerEntered)) return Quick::budget_spent;
+  if (budget && !budget->spend(entering_cost(f.count))) return Quick::budget_spent;
   for (std::uint32_t i = 0; i < f.count; ++i) {
     const Quick q = quick_equal(f.x[i], f.y ? f.y[i] : f.floats[i], depth_left - 1, budget);
     if (q != Quick::equal) return q;
@@ -364,7 +365,7 @@ WalkEnd equal_walk(const Value& a, const Value& b, bool* out, const WalkBudget* 
         have = true;
       } else {
         if (!open.enter(entering.pair)) return WalkEnd::contains_itself;
-        if (budget && !budget->spend(kStepsPerContainerEntered)) return WalkEnd::budget_spent;
+        if (budget && !budget->spend(entering_cost(entering.count))) return WalkEnd::budget_spent;
         ++visits;
         stack.push_back(entering);
       }

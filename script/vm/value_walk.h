@@ -1,6 +1,7 @@
 // What the walks over values (equality, ordering, hashing, texts, the kept
 // copy) share: they run on explicit work stacks, so any depth memory allows
-// is walked; they pay their caller's budget per container entered; and they
+// is walked; they pay their caller's budget per container entered and its
+// items; and they
 // tell a value that holds itself from one that merely nests deeply.
 #pragma once
 
@@ -54,6 +55,15 @@ struct WalkAllowance {
 // time, so a loop of deep walks ends within the budget's time like any
 // other loop.
 inline constexpr std::uint64_t kStepsPerContainerEntered = 32;
+
+// What each item of an entered container adds, so that a walk over a long
+// flat tuple costs its length: a loop hashing or comparing it again and
+// again ends within the budget like a loop over its items.
+inline constexpr std::uint64_t kStepsPerItemWalked = 2;
+
+inline std::uint64_t entering_cost(std::uint64_t items) {
+  return kStepsPerContainerEntered + items * kStepsPerItemWalked;
+}
 
 // Walks past this many visits start remembering the shared parts they have
 // already answered for, so a value built as L = [L, L] many times over costs

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -35,6 +36,7 @@ namespace kelto_script::testing {
 // What one bounded run cost, and the text the child sent back.
 struct RunCost {
   bool finished = false;  // the child ran to its end and reported
+  bool over_cap = false;  // the child was stopped at its processor-time cap
   double seconds = 0;     // processor time
   std::uint64_t peak_bytes = 0;
   std::string report;
@@ -83,14 +85,19 @@ inline std::uint64_t resident_bytes() {
 
 }  // namespace detail
 
-// Runs `body` in a child process; what it returns is the report.
-inline RunCost run_bounded(const std::function<std::string()>& body) {
+// Runs `body` in a child process; what it returns is the report. A child
+// still running after `cap_seconds` of processor time is stopped there, so
+// a runaway case fails at once rather than hanging the suite.
+inline RunCost run_bounded(const std::function<std::string()>& body, double cap_seconds = 300) {
   int pipe_ends[2];
   RunCost cost;
   if (pipe(pipe_ends) != 0) return cost;
   const pid_t child = fork();
   if (child == 0) {
     close(pipe_ends[0]);
+    const auto cap = static_cast<rlim_t>(cap_seconds) + 1;
+    const rlimit limit{cap, cap + 1};
+    setrlimit(RLIMIT_CPU, &limit);
 #ifdef KELTO_TEST_SANITIZED
     __sanitizer_install_malloc_and_free_hooks(detail::on_malloc, detail::on_free);
 #endif
@@ -120,6 +127,7 @@ inline RunCost run_bounded(const std::function<std::string()>& body) {
   close(pipe_ends[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  cost.over_cap = WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return cost;
   const std::size_t first = text.find(' ');
   const std::size_t second = first == std::string::npos ? first : text.find(' ', first + 1);

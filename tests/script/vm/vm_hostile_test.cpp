@@ -89,6 +89,13 @@ const Hostile kHostile[] = {
     {"zip of ten large ranges",
      "    r = range(10000000)\n    return len(list(zip(r, r, r, r, r, r, r, r, r, r)))\n",
      kFrameBudgetExhausted},
+    {"a set of many copies of a long tuple",
+     "    x = (0, 5) * 65536\n    while True:\n        x = (x, 5) * 65536\n        s = set(x)\n",
+     kOutOfSteps},
+    {"counting a long tuple among copies of one like it",
+     "    a = (0,) * 100000\n    b = (0,) * 100000\n    L2 = [a] * 100000\n    while True:\n"
+     "        L2.count(b)\n",
+     kOutOfSteps},
     {"a set of lists", "    return len(set([[i, i] for i in range(40000)]))\n", kOutOfSteps},
     {"a dict keyed by tuples of lists",
      "    d = {}\n    for i in range(40000):\n        d[([i],)] = i\n    return len(d)\n", kOutOfSteps},
@@ -161,8 +168,11 @@ TEST_F(HostileTest, EachEndsClearlyWithinTimeAndMemoryAndTheVMGoesOn) {
   for (const Hostile& h : kHostile) {
     SCOPED_TRACE(h.name);
     load(h.body);
-    const auto run = [&] { return testing::run_bounded([&] { return attack_report(*vm); }); };
+    // Four times the bound: past it a case has run away, and is stopped.
+    const double cap = 4 * kSecondsBound * testing::kSlowdown;
+    const auto run = [&] { return testing::run_bounded([&] { return attack_report(*vm); }, cap); };
     testing::RunCost cost = run();
+    ASSERT_FALSE(cost.over_cap) << "still running after " << cap << " s of processor time";
     ASSERT_TRUE(cost.finished) << "the child did not report";
     // A loaded machine slows a run down (shared caches, page faults); a run
     // over the bound is tried once more and the faster one counts.
