@@ -65,15 +65,24 @@ void saved(RenderRig& rig, const std::string& name, bool made, int width, int he
   std::fflush(rig.out);
 }
 
-}  // namespace
+void removeFixture(const std::string& root) {
+  removeTree(root);
+  removeEmptyFolder(root);
+}
 
-std::string homeFixtureRoot() { return temporaryFolder() + "KeltoShell-home-fixture"; }
+}  // namespace
 
 int runHomeRendersEntry(const ModeCall& call) {
   RenderRig rig = RenderRig::fromArguments(call, 1.5f);
-  const std::string root = homeFixtureRoot();
+  // A folder of this run's own: runs side by side never share a fixture.
+  const std::string root = makeScratchFolder("kelto-home-renders");
+  if (root.empty()) {
+    std::fputs("FAIL cannot make a folder for the fixture\n", rig.out);
+    return 1;
+  }
   if (!isSafeTestFolder(root + "/library")) {
     std::fputs("FAIL the fixture would be Documents/Kelto\n", rig.out);
+    removeEmptyFolder(root);
     return 1;
   }
   makeFixture(root, resourcesFolder());
@@ -86,7 +95,11 @@ int runHomeRendersEntry(const ModeCall& call) {
   o.libraryFolder = root + "/library";
   auto window = std::make_unique<AppWindow>(o);
   std::string error;
-  if (!window->create(&error) || !window->view()) return rig.noDevice();
+  if (!window->create(&error) || !window->view()) {
+    window.reset();
+    removeFixture(root);
+    return rig.noDevice();
+  }
   rig.renderer = window->rendererName();
   struct Picture {
     const char* file;
@@ -104,6 +117,7 @@ int runHomeRendersEntry(const ModeCall& call) {
     saved(rig, p.file, made, width, height);
   }
   window.reset();
+  removeFixture(root);
   return rig.finish();
 }
 

@@ -2,6 +2,7 @@
 // (projects in the folder and elsewhere, recents, one of them missing, a kept
 // new project), drawn by a hidden main window in light, in dark and with the
 // New Project sheet open, into FOLDER/home-light.png, home-dark.png and home-setup.png.
+// The fixture lives in a folder of the run's own, removed after.
 #pragma once
 
 #include <string>
@@ -10,8 +11,6 @@
 
 namespace klshell {
 
-// The fixture's root in the temporary folder.
-std::string homeFixtureRoot();
 int runHomeRendersEntry(const ModeCall& call);
 
 }  // namespace klshell

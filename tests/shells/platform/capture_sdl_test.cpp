@@ -14,6 +14,7 @@
 #include "engine/sound/recorder.h"
 #include "engine/sound/wav.h"
 #include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
@@ -47,9 +48,8 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 }
 
 TEST(SdlCapture, ATakeFromTheDiskDriverHoldsTheSoxFilesSamples) {
-  char folder[] = "/tmp/kelto-capture-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string wav = std::string(folder) + "/voice.wav", raw = std::string(folder) + "/voice.raw";
+  const klu::testing::TempDir folder;
+  const std::string wav = folder.path() + "/voice.wav", raw = folder.path() + "/voice.raw";
   auto sox = test::runChild({"/usr/bin/sox", "-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.4", "sine", "300-900",
                              "vol", "0.6"});
   if (sox.exitCode != 0) GTEST_SKIP() << "sox is not installed: " << sox.err;
@@ -77,7 +77,6 @@ TEST(SdlCapture, ATakeFromTheDiskDriverHoldsTheSoxFilesSamples) {
   take.finish();
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILEIN");
-  test::runChild({"/bin/rm", "-rf", folder});
 
   // The file's samples, then the silence the driver gives past its end.
   ASSERT_GE(take.samples.size(), expected.samples.size());

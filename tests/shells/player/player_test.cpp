@@ -95,8 +95,8 @@ TEST(DesktopBuild, UnpackedAndRunItCapturesTheSessionsFrames) {
   ASSERT_TRUE(readWholeFile(programFolder() + "/resources/Platformer.kelto", package));
   ExportPlaces places{programFolder(), "", programFolder() + "/resources"};
   KLUExportJob* job = startExport(1, package, 1700000000, "", places);
-  char name[] = "/tmp/kelto-player-XXXXXX";
-  const std::string root = mkdtemp(name);
+  const test::ScratchFolder scratch;
+  const std::string root = scratch.path.string();
   std::string error;
   ASSERT_TRUE(writeExportArchive(job, root + "/build.zip", &error)) << error << klu_export_error(job);
   unsigned size = 0;

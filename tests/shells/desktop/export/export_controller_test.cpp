@@ -13,6 +13,7 @@
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/desktop/export/export_test_files.h"
+#include "tests/support/outside_oracle.h"
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/workspace/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
@@ -23,6 +24,7 @@ namespace {
 using test::put;
 
 struct ControllerFixture : ::testing::Test {
+  const klu::testing::TempDir scratch;  // first, so that it goes last
   std::string root;
   std::string suggested, revealed;
   bool cancel = false, packs = true;
@@ -31,8 +33,7 @@ struct ControllerFixture : ::testing::Test {
 
   void SetUp() override {
     account_set_feature(1);
-    char name[] = "/tmp/kelto-export-ctl-XXXXXX";
-    root = mkdtemp(name);
+    root = scratch.path();
     for (const char* f : {"WebFull/kelto.js", "WebFull/kelto.wasm", "WebFull/index.html"}) put(root + "/rt/" + f, f);
     put(root + "/res/export-licenses.txt", "notice");
     ExportHooks hooks;

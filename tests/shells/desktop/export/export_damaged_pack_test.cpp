@@ -20,6 +20,7 @@
 #include "ui/account/account_feature.h"
 #include "ui/c_interface/workspace/klu_export_sheet.h"
 #include "ui/c_interface/klu_views.h"
+#include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
@@ -31,9 +32,8 @@ constexpr const char* kPack = "crypt_tiles";
 
 // Runtimes of both kinds under rt/, the notice under res/ and, when asked, a
 // copy of the shipped pack with 64 bytes in its middle inverted.
-std::string library(bool damaged) {
-  char name[] = "/tmp/kelto-export-pack-XXXXXX";
-  const std::string root = mkdtemp(name);
+std::string library(const klu::testing::TempDir& scratch, bool damaged) {
+  const std::string& root = scratch.path();
   for (const char* f : {"WebFull/kelto.js", "WebFull/kelto.wasm", "WebFull/index.html", "Linux/KeltoPlayer",
                         "Linux/libcrypto.so.3", "Linux/libstb.so.0", "Linux/libxmp.so.4", "Linux/libzip.so.4"})
     put(root + "/rt/" + f, f);
@@ -103,7 +103,8 @@ TEST(ExportDamagedPack, TheBuildFailsNamingThePackAndWritesNothing) {
                        Case{true, true, true}, Case{false, false, false}, Case{true, true, false}}) {
     SCOPED_TRACE(std::string(c.sheet ? "sheet " : "command ") + (c.desktop ? "desktop" : "web") +
                  (c.packThere ? " damaged" : " missing"));
-    const std::string root = library(c.packThere);
+    const klu::testing::TempDir scratch;
+    const std::string root = library(scratch, c.packThere);
     std::string message;
     if (c.sheet) {
       bool asked = false;
@@ -127,7 +128,8 @@ TEST(ExportDamagedPack, TheBuildFailsNamingThePackAndWritesNothing) {
 
 // The same pack whole goes into the build under its id.
 TEST(ExportDamagedPack, TheShippedPackWholeGoesIntoTheBuild) {
-  const std::string root = library(false);
+  const klu::testing::TempDir scratch;
+  const std::string root = library(scratch, false);
   for (const char* ending : {".keltopack", ".json"}) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(readWholeFile(test::shippedResources() + "/" + kPack + ending, bytes));
@@ -148,7 +150,8 @@ TEST(ExportDamagedPack, TheShippedPackWholeGoesIntoTheBuild) {
 
 // A pack downloaded from the catalogue is found in the packs folder.
 TEST(ExportDamagedPack, ADownloadedPackIsFoundInThePacksFolder) {
-  const std::string root = library(false);
+  const klu::testing::TempDir scratch;
+  const std::string root = library(scratch, false);
   const std::vector<uint8_t> pack = klu::writeStoredZip({{"tiles.png", bytesOf("PNG")}}, 0);
   put(root + "/packs/crypt_tiles.keltopack", std::string(pack.begin(), pack.end()));
   setPacksFolder(root + "/packs");

@@ -16,17 +16,13 @@
 #include "tests/shells/desktop/export/export_test_files.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/bytes_of.h"
+#include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
 
 using klu::testing::bytesOf;
 using test::put;
-
-std::string scratchFolder() {
-  char name[] = "/tmp/kelto-export-XXXXXX";
-  return mkdtemp(name) ? name : "";
-}
 
 std::vector<uint8_t> smallGame() {
   return klu::writeStoredZip({{"settings.keltoproj", bytesOf(R"({"title":"Tiny"})")}, {"main.py", bytesOf("pass\n")}},
@@ -36,8 +32,8 @@ std::vector<uint8_t> smallGame() {
 KLUExportNeed runtimeNeed(const char* name) { return {0, 1, 0, name}; }
 
 // A scratch folder with web runtime files under rt/ and the notice under res/.
-std::string webFixture(const std::string& wasm) {
-  const std::string root = scratchFolder();
+std::string webFixture(const klu::testing::TempDir& scratch, const std::string& wasm) {
+  const std::string& root = scratch.path();
   put(root + "/rt/WebFull/kelto.js", "js");
   put(root + "/rt/WebFull/kelto.wasm", wasm);
   put(root + "/rt/WebFull/index.html", "<html>");
@@ -46,7 +42,8 @@ std::string webFixture(const std::string& wasm) {
 }
 
 TEST(ExportStep, RuntimesBesideTheProgramComeFirst) {
-  const std::string root = scratchFolder();
+  const klu::testing::TempDir scratch;
+  const std::string& root = scratch.path();
   put(root + "/program/runtimes/WebFull/kelto.js", "beside");
   put(root + "/elsewhere/WebFull/kelto.js", "elsewhere");
   put(root + "/elsewhere/WebFull/kelto.wasm", "");
@@ -65,7 +62,8 @@ TEST(ExportStep, RuntimesBesideTheProgramComeFirst) {
 }
 
 TEST(ExportStep, AnEmptyFileIsSuppliedWithNoBytes) {
-  const std::string root = webFixture("");
+  const klu::testing::TempDir scratch;
+  const std::string root = webFixture(scratch, "");
   KLUExportJob* job = startExport(0, smallGame(), 1700000000, "", {"", root + "/rt", root + "/res"});
   ASSERT_EQ(klu_export_file_count(job), 5u) << klu_export_error(job);
   unsigned size = 7;
@@ -77,7 +75,8 @@ TEST(ExportStep, AnEmptyFileIsSuppliedWithNoBytes) {
 }
 
 TEST(ExportStep, AFailedBuildWritesNothing) {
-  const std::string root = scratchFolder();
+  const klu::testing::TempDir scratch;
+  const std::string& root = scratch.path();
   KLUExportJob* job = startExport(0, smallGame(), 0, "", {"", root + "/none", root + "/none"});
   std::string error;
   EXPECT_FALSE(writeExportFiles(job, root + "/out", &error));
@@ -105,7 +104,8 @@ std::string run(const std::string& package, const std::string& out, bool desktop
 }
 
 TEST(ExportCommand, WritesTheBuildAsAFolderAndAZipAndListsIt) {
-  const std::string root = webFixture("wasm!");
+  const klu::testing::TempDir scratch;
+  const std::string root = webFixture(scratch, "wasm!");
   const std::vector<uint8_t> game = klu::writeStoredZip(
       {{"settings.keltoproj", bytesOf(R"({"packs":[{"id":"woods"}]})")}, {"main.py", bytesOf("pass\n")}}, 0);
   ASSERT_TRUE(writeFileSafely(root + "/game.kelto", game.data(), game.size(), nullptr));
@@ -134,7 +134,8 @@ TEST(ExportCommand, WritesTheBuildAsAFolderAndAZipAndListsIt) {
 }
 
 TEST(ExportCommand, AFailedBuildListsWhatWasMissing) {
-  const std::string root = scratchFolder();
+  const klu::testing::TempDir scratch;
+  const std::string& root = scratch.path();
   const std::vector<uint8_t> game = smallGame();
   ASSERT_TRUE(writeFileSafely(root + "/game.kelto", game.data(), game.size(), nullptr));
   int code = -1;
@@ -151,7 +152,8 @@ TEST(ExportCommand, AFailedBuildListsWhatWasMissing) {
 
 // A project folder is exported as the package it makes; a folder that is no project says so.
 TEST(ExportCommand, AProjectFolderIsBuiltAsItsPackage) {
-  const std::string root = webFixture("wasm!");
+  const klu::testing::TempDir scratch;
+  const std::string root = webFixture(scratch, "wasm!");
   put(root + "/Tiny/settings.keltoproj", R"({"title":"Tiny"})");
   put(root + "/Tiny/main.py", "pass\n");
   int code = -1;
@@ -172,7 +174,8 @@ TEST(ExportCommand, AProjectFolderIsBuiltAsItsPackage) {
 }
 
 TEST(ExportCommand, TheProgramPrintsARelativeOutputAsAbsolute) {
-  const std::string root = scratchFolder();
+  const klu::testing::TempDir scratch;
+  const std::string& root = scratch.path();
   const std::vector<uint8_t> game = smallGame();
   ASSERT_TRUE(writeFileSafely(root + "/game.kelto", game.data(), game.size(), nullptr));
   test::ChildOptions options;

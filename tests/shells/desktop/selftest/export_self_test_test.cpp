@@ -8,13 +8,14 @@
 
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
+#include "tests/support/outside_oracle.h"
 
 namespace klshell {
 namespace {
 
 TEST(ExportSelfTest, PassesEveryCheckOnTheSampleGame) {
-  char name[] = "/tmp/kelto-selftest-export-XXXXXX";
-  const std::string root = mkdtemp(name);
+  const klu::testing::TempDir scratch;
+  const std::string& root = scratch.path();
   for (const char* file : {"kelto.js", "kelto.wasm", "index.html"}) {
     ensureFolder(root + "/rt/WebFull");
     const std::string text = std::string("fixture ") + file;
@@ -41,8 +42,8 @@ TEST(ExportSelfTest, PassesEveryCheckOnTheSampleGame) {
 
 TEST(ExportSelfTest, AMissingSampleFailsAtOnce) {
   // The program's resources hold the sample; a copy of the program without them cannot find it.
-  char name[] = "/tmp/kelto-selftest-export-XXXXXX";
-  const std::string root = mkdtemp(name);
+  const klu::testing::TempDir scratch;
+  const std::string& root = scratch.path();
   const test::ChildResult copy = test::runChild({"/bin/cp", test::keltoProgram(), root + "/kelto"});
   ASSERT_EQ(copy.exitCode, 0);
   const test::ChildResult r = test::runChild({root + "/kelto", "--selftest-export", root + "/out"});
@@ -58,8 +59,8 @@ namespace klshell {
 namespace {
 
 TEST(ExportRenders, DrawsTheSheetInEachStateOverTheSample) {
-  char name[] = "/tmp/kelto-export-renders-XXXXXX";
-  const std::string root = mkdtemp(name);
+  const klu::testing::TempDir scratch;
+  const std::string& root = scratch.path();
   test::ChildOptions options;
   options.timeoutMs = 180000;
   const test::ChildResult r =

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/picture_golden.h"
@@ -243,8 +244,6 @@ TEST(SelfTestModes, TheHomeRendersDrawTheFixtureLibraryLikeTheWindow) {
   klu::testing::TempDir dir;
   const std::string out = dir.path() + "/out", temp = dir.path() + "/temp/";
   ASSERT_TRUE(ensureFolder(temp));
-  // Something an earlier run left in the fixture is gone before the pictures.
-  ASSERT_TRUE(ensureFolder(temp + "KeltoShell-home-fixture/library/Old Project"));
   const test::ChildResult run = test::runChild({test::keltoProgram(), "--home-renders", out, "--scale", "1"},
                                                {{"TMPDIR=" + temp}, false, 180000});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -260,8 +259,9 @@ TEST(SelfTestModes, TheHomeRendersDrawTheFixtureLibraryLikeTheWindow) {
     ASSERT_TRUE(readPicture(out + "/" + names[i] + ".png", pixels, &width, &height));
     test::expectPictureGoldenExactly(std::string("home_renders_") + (names[i] + 5) + ".png", pixels, width, height);
   }
-  EXPECT_FALSE(pathExists(temp + "KeltoShell-home-fixture/library/Old Project"));
-  EXPECT_TRUE(pathExists(temp + "KeltoShell-home-fixture/library/Cave Jump.kelto"));
+  // The fixture lived in a folder of the run's own and went with it.
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::is_empty(temp, error)) << error.message();
 }
 
 TEST(SelfTestModes, TheLiveWindowSelfTestDrivesAVisibleKitBoard) {
