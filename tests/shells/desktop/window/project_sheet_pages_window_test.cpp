@@ -55,31 +55,6 @@ struct ProjectSheetPages : ProjectSheetWindow {
     click(pane.x + (r.left + r.right) / 2, pane.y + (r.top + r.bottom) / 2);
     return true;
   }
-  // A project made from the catalogue's starter, as the home's Create makes it.
-  void startFrom(const char* starter, const char* style) {
-    HomeLibrary& home = *window->homeLibrary();
-    home.resourcesFolder = test::shippedResources();
-    home.loadCatalogues();
-    std::string request;
-    if (style) {
-      std::vector<klu::home::Starter> starters;
-      const std::vector<uint8_t>& json = home.catalogues.startersJson;
-      ASSERT_TRUE(klu::home::parseStarters(reinterpret_cast<const char*>(json.data()), json.size(), starters));
-      klu::home::NewProjectSetup setup;
-      setup.name = "Cave";
-      setup.starter = starter;
-      setup.palette = "kelto16";
-      setup.style = style;
-      request = klu::home::newProjectRequest(setup, klu::home::findStarterIn(starters, starter));
-      ASSERT_NE(request.find("\"art\""), std::string::npos) << request;
-    }
-    std::string error;
-    std::unique_ptr<ProjectSession> made = home.startFromCatalogue(0, starter, request, &error);
-    ASSERT_TRUE(made) << error;
-    home.showProject(std::move(made));
-    test::frameAndPump(*window);
-    ASSERT_STREQ(window->showing(), "app");
-  }
 };
 
 TEST_F(ProjectSheetPages, AssetPacksAddsAShippedPackCopiesItsCreditAndPlaysItsSounds) {
