@@ -148,17 +148,6 @@ bool folderTakesNewFiles(const std::string& folder) {
   return true;
 }
 
-int removeSavingFiles(const std::string& folder, bool besideItsFileOnly) {
-  int removed = 0;
-  for (const FolderEntry& entry : listFolder(folder)) {
-    if (entry.isFolder || entry.name.size() <= 7 || !entry.name.ends_with(".saving")) continue;
-    const std::string path = folder + "/" + entry.name;
-    if (besideItsFileOnly && !pathExists(path.substr(0, path.size() - 7))) continue;
-    if (::unlink(path.c_str()) == 0) ++removed;
-  }
-  return removed;
-}
-
 bool writeFileSafely(const std::string& path, const void* data, size_t size, std::string* error, unsigned mode) {
   std::string saving = path + ".saving";
   struct stat old;

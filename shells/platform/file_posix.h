@@ -61,11 +61,6 @@ bool statPath(const std::string& path, FolderEntry* out);
 // False when the system refuses new files in the folder (its permissions, a
 // read-only or locked file system); a probe file is made and taken out again.
 bool folderTakesNewFiles(const std::string& folder);
-// Removes every "<name>.saving" file of the folder, what writes cut short
-// (Kelto killed while saving) leave; with `besideItsFileOnly`, only those
-// whose "<name>" lies beside them (a person's own file so named stays). The
-// number removed.
-int removeSavingFiles(const std::string& folder, bool besideItsFileOnly = false);
 // Renames, replacing the target; false when the system refuses.
 bool renameFile(const std::string& from, const std::string& to);
 

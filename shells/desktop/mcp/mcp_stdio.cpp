@@ -87,7 +87,7 @@ int saveMcpPackage(void* user, char* error, int size) {
     whole = archiveWithUnread(target->game, archive, size_t(length), target->unread);
     archive = whole.empty() ? nullptr : whole.data();
     length = int(whole.size());
-    if (whole.empty()) reason = "the entries Kelto couldn't read don't fit beside the project's files";
+    if (whole.empty()) reason = "it holds entries Kelto couldn't read, which saving over it would lose";
   }
   if (archive != nullptr && length > 0) {
     if (writeFileSafely(target->path, archive, size_t(length), &reason)) return 1;

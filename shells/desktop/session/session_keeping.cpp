@@ -25,6 +25,15 @@ std::string listedText(std::string text, const std::vector<std::string>& notes) 
   return text;
 }
 
+// The translated sentence with its one placeholder filled.
+std::string sentenceWith(const char* english, const char* name, const std::string& value) {
+  const std::string text = localisedString(english);
+  const L10nArg arg = {name, false, value.c_str(), 0};
+  std::vector<char> buffer(text.size() + value.size() + 1);
+  l10n_format(buffer.data(), unsigned(buffer.size()), text.c_str(), &arg, 1);
+  return buffer.data();
+}
+
 }  // namespace
 
 std::string lastPathComponent(const std::string& path) {
@@ -82,16 +91,15 @@ void ProjectKeeping::attach(ProjectSession* project) {
 
 std::string ProjectKeeping::saveFailureReason() const {
   if (!session || session->place.empty()) return {};
+  if (session->savingOverLosesUnread())
+    return sentenceWith("\xE2\x80\x9C{file}\xE2\x80\x9D holds entries Kelto couldn't read, which saving over it would lose.",
+                        "file", lastPathComponent(session->place));
   const bool gone = session->folderGone();
   const std::string folder = gone || isDirectory(session->place) ? session->place : parentFolder(session->place);
   if (!gone && folderTakesNewFiles(folder)) return {};
-  const std::string text =
-      localisedString(gone ? "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D is gone: it was moved or deleted."
-                           : "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D can't be written.");
-  const L10nArg arg = {"folder", false, folder.c_str(), 0};
-  std::vector<char> buffer(text.size() + folder.size() + 1);
-  l10n_format(buffer.data(), unsigned(buffer.size()), text.c_str(), &arg, 1);
-  return buffer.data();
+  return sentenceWith(gone ? "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D is gone: it was moved or deleted."
+                           : "The folder \xE2\x80\x9C{folder}\xE2\x80\x9D can't be written.",
+                      "folder", folder);
 }
 
 bool ProjectKeeping::confirmClose(bool forQuit) {

@@ -10,6 +10,7 @@
 #include "project/settings/project_settings.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/session/core_document_views.h"
+#include "shells/desktop/session/cut_short_writes.h"
 #include "shells/desktop/window/help_docs.h"
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/packs/pack_registration.h"
@@ -128,21 +129,12 @@ std::string refusalOf(const std::string& place, std::string reason) {
   return text + " " + reason + (reason.back() == '.' ? "" : ".");
 }
 
-// What a write cut short left beside the project (Kelto killed while saving) goes when it opens again.
-void forgetCutShortWrites(const std::string& place) {
-  if (isDirectory(place)) {
-    removeSavingFiles(place, true);
-    removeSavingFiles(place + "/" + kOriginFolder, true);
-  } else if (pathExists(place + ".saving") && !isDirectory(place + ".saving")) {
-    removeFile(place + ".saving");
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<ProjectSession> ProjectSession::openPlace(const std::string& place, PrefsStore* prefs,
                                                           const KLUPlatform* platform, std::string* error) {
-  forgetCutShortWrites(place);
+  // What a write cut short left beside the project (Kelto killed while saving) is settled first.
+  settleCutShortWritesOf(place);
   std::vector<uint8_t> package;
   PackageResult result;
   if (isDirectory(place)) {

@@ -215,12 +215,15 @@ class ProjectSession {
   // Notes what opening the package left out and takes those entries' bytes as they are.
   void noteUnreadEntries(const std::vector<uint8_t>& package);
   // The archive to write at `path`: the project's bytes with the unread entries
-  // after them in `out` (empty when there were none). False, with the error,
-  // when they could not be kept and `path` is the package they came from.
+  // after them in `out` (empty when there were none, or when they cannot be
+  // carried and `path` is another file). False, with the error, when they
+  // could not be kept and `path` is the package they came from.
   bool withUnreadEntries(const std::string& path, const uint8_t* bytes, size_t size, std::vector<uint8_t>& out,
                          std::string* error);
   // Whether every save keeps the unread entries (else one over their package is refused).
   bool keepsUnreadEntries() const { return unreadKept_; }
+  // Whether the last save over the project's package was refused for the unread entries it would lose.
+  bool savingOverLosesUnread() const;
 
   // --- Services (session_services.cpp) ---------------------------------------------------
   void setSettingsText(const std::string& text);
@@ -278,6 +281,7 @@ class ProjectSession {
   double lastDiskLook_ = 0;
   std::vector<klu::RawZipEntry> unreadEntries_;
   bool unreadKept_ = true;
+  bool unreadRefused_ = false;  // the last save was refused for them
   std::string unreadFrom_;  // the package they came from
   std::string divertedTo_;  // where the last writeTo put a package instead of its path
 

@@ -2,15 +2,18 @@
 // written file by file (only the files whose bytes changed, each replaced
 // safely), with files the project dropped taken out of the folder. A file
 // another program changed since the session last saw it is never written
-// over: the session's bytes go beside it. The autosave drives all this.
+// over: the session's bytes go beside it (the settings and the credits,
+// changed in different members, take both changes). The autosave drives all this.
 #include <algorithm>
 #include <cstring>
 
+#include "project/credits/credits.h"
 #include "project/settings/project_settings.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_documents.h"
 #include "shells/platform/file_posix.h"
+#include "support/json/json_join.h"
 #include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {
@@ -28,7 +31,9 @@ std::string nameBeside(const std::string& diskPath) {
   const size_t slash = diskPath.rfind('/');
   const std::string folder = diskPath.substr(0, slash), file = diskPath.substr(slash + 1);
   const size_t dot = file.find('.', 1);
-  const std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+  std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+  // ".credits.json" keeps its copy as "credits 2.json", which the project reads and shows.
+  if (stem.size() > 1 && stem[0] == '.') stem.erase(0, 1);
   const std::string suffix = dot == std::string::npos ? std::string() : file.substr(dot);
   return freeNameBeside(folder, stem, suffix);
 }
@@ -150,6 +155,21 @@ bool ProjectSession::writeFolderFile(const std::string& folder, const std::strin
     baseline[path] = bytes;
     baselineStamps_[path] = stampOf(disk);
     written.push_back(path);
+    return true;
+  }
+  // The settings and the credits, changed by the two in different members, take both changes.
+  std::string joined;
+  auto known = baseline.find(path);
+  if ((path == klu::kSettingsFileName || path == klu::kCreditsFileName) && known != baseline.end() &&
+      klu::joinObjectChanges(std::string(known->second.begin(), known->second.end()),
+                               std::string(bytes.begin(), bytes.end()), std::string(onDisk.begin(), onDisk.end()),
+                               joined)) {
+    if (!writeFileSafely(disk, joined.data(), joined.size(), error)) return false;
+    klu_game_set_file(game, path.c_str(), reinterpret_cast<const uint8_t*>(joined.data()), int(joined.size()));
+    baseline[path].assign(joined.begin(), joined.end());
+    baselineStamps_[path] = stampOf(disk);
+    written.push_back(path);
+    stampEdit();
     return true;
   }
   // Both versions stay, on disk and in the project: the other program's under

@@ -48,15 +48,16 @@ void ProjectSession::noteUnreadEntries(const std::vector<uint8_t>& package) {
 bool ProjectSession::withUnreadEntries(const std::string& path, const uint8_t* bytes, size_t size,
                                        std::vector<uint8_t>& out, std::string* error) {
   out.clear();
+  unreadRefused_ = false;
   if (droppedOnOpen.empty()) return true;
-  if (!unreadKept_) {
-    if (!samePath(path, unreadFrom_)) return true;
-    if (error) *error = "it holds entries Kelto couldn't read, which saving over it would lose: use File \xE2\x80\xBA Save As\xE2\x80\xA6";
-    return false;
-  }
-  out = archiveWithUnread(game, bytes, size, unreadEntries_);
-  if (out.empty() && error) *error = "the entries Kelto couldn't read don't fit beside the project's files";
-  return !out.empty();
+  if (unreadKept_) out = archiveWithUnread(game, bytes, size, unreadEntries_);
+  // Entries that cannot be carried stay in the package they came from: only a save over it is refused.
+  if (!out.empty() || !samePath(path, unreadFrom_)) return true;
+  unreadRefused_ = true;
+  if (error) *error = "it holds entries Kelto couldn't read, which saving over it would lose: use File \xE2\x80\xBA Save As\xE2\x80\xA6";
+  return false;
 }
+
+bool ProjectSession::savingOverLosesUnread() const { return unreadRefused_ && samePath(place, unreadFrom_); }
 
 }  // namespace klshell

@@ -15,6 +15,7 @@
 #include "shells/desktop/base/environment.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
+#include "shells/desktop/session/cut_short_writes.h"
 #include "shells/desktop/session/session_keeping.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/entry/language.h"
@@ -248,8 +249,8 @@ void AppWindow::makeHomeLibrary() {
   // --library names the projects folder; without it the person's own.
   const std::string library = options_.libraryFolder.empty() ? libraryFolder(env) : normalPath(options_.libraryFolder);
   home_ = std::make_unique<HomeLibrary>(library, &prefs_, platform_, resourcesFolder(), unsavedFolder());
-  // What a write cut short left in the unsaved store (Kelto killed while saving) goes at the start.
-  removeSavingFiles(unsavedFolder());
+  // What a write cut short left in the unsaved store (Kelto killed while saving) is settled at the start.
+  settleCutShortWrites(unsavedFolder(), false);
   HomeLibrary& h = *home_;
   h.currentProject = [this] { return project_ ? project_->projectSession() : nullptr; };
   h.confirmClose = [this] { return !project_ || project_->mayClose(false); };

@@ -5,7 +5,8 @@
 // files pane is credited and previewed in CREDITS.txt; a project made from
 // a starter lists main.py as changed with its line diff side by side and
 // inline; the files pane opens a pack file's pack and the project's credits;
-// and the art changes from flat to pixel and back with Undo.
+// the art changes from flat to pixel and back with Undo; and an open picture
+// shows what a new style or Replace With… made of its file.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "project/session/session.h"
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/session/session_project.h"
+#include "shells/desktop/window/drawn_menu.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/workspace/pane_kinds.h"
@@ -54,31 +56,6 @@ struct ProjectSheetPages : ProjectSheetWindow {
     const klu::Rect r = view->elements.screenRect(e, e.scrolls ? view->scrollY : 0);
     click(pane.x + (r.left + r.right) / 2, pane.y + (r.top + r.bottom) / 2);
     return true;
-  }
-  // A project made from the catalogue's starter, as the home's Create makes it.
-  void startFrom(const char* starter, const char* style) {
-    HomeLibrary& home = *window->homeLibrary();
-    home.resourcesFolder = test::shippedResources();
-    home.loadCatalogues();
-    std::string request;
-    if (style) {
-      std::vector<klu::home::Starter> starters;
-      const std::vector<uint8_t>& json = home.catalogues.startersJson;
-      ASSERT_TRUE(klu::home::parseStarters(reinterpret_cast<const char*>(json.data()), json.size(), starters));
-      klu::home::NewProjectSetup setup;
-      setup.name = "Cave";
-      setup.starter = starter;
-      setup.palette = "kelto16";
-      setup.style = style;
-      request = klu::home::newProjectRequest(setup, klu::home::findStarterIn(starters, starter));
-      ASSERT_NE(request.find("\"art\""), std::string::npos) << request;
-    }
-    std::string error;
-    std::unique_ptr<ProjectSession> made = home.startFromCatalogue(0, starter, request, &error);
-    ASSERT_TRUE(made) << error;
-    home.showProject(std::move(made));
-    test::frameAndPump(*window);
-    ASSERT_STREQ(window->showing(), "app");
   }
 };
 
@@ -284,6 +261,65 @@ TEST_F(ProjectSheetPages, AnOpenPictureShowsTheNewStyleAtOnce) {
   ASSERT_TRUE(clickSheet("mechanics.note.undo"));
   test::frameAndPump(*window);
   EXPECT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(flatHero));
+}
+
+// A click on the open drawn menu's row of that label.
+bool chooseMenuRow(AppWindow& window, const std::string& label) {
+  const DrawnMenu* menu = window.drawnMenu();
+  if (!menu) return false;
+  for (int i = 0; i < menu->rowCount(); ++i) {
+    float top = 0, bottom = 0;
+    if (menu->label(i) != label || !menu->rowBox(i, &top, &bottom)) continue;
+    test::clickAt(window, int((menu->left() + menu->right()) / 2), int((top + bottom) / 2));
+    test::frameAndPump(window);
+    return true;
+  }
+  return false;
+}
+
+TEST_F(ProjectSheetPages, ReplaceWithShowsTheNewPictureInItsOpenEditor) {
+  startFrom("StarterPlatformer", "flat");
+  klu_chrome_open_file(window->project()->workspace(), "hero.png", klu::kPaneSprite);
+  window->refresh();
+  test::frameAndPump(*window);
+  test::frameAndPump(*window);
+  PaneSpot pane;
+  ASSERT_TRUE(paneOfKind(*window, kViewSprite, &pane));
+  const std::string hero = projectFile("hero.png");
+  ASSERT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(hero));
+  // A picture of the same size, which replaces the file at once.
+  std::shared_ptr<std::vector<uint32_t>> old;
+  int width = 0, height = 0;
+  ASSERT_TRUE(klu::decodePng(reinterpret_cast<const uint8_t*>(hero.data()), int(hero.size()), old, &width, &height));
+  const std::vector<uint32_t> blue(size_t(width) * size_t(height), 0x0040FFFFu);
+  const std::vector<uint8_t> png = klu::encodePng(blue.data(), width, height);
+  const std::string picked = library.write("blue.png", png.data(), png.size());
+  int asked = 0;
+  window->pickPictureFileHook = [&](std::string* path) {
+    ++asked;
+    *path = picked;
+    return true;
+  };
+  ASSERT_TRUE(rightClickFile("hero.png"));
+  ASSERT_TRUE(chooseMenuRow(*window, "Replace With\xE2\x80\xA6"));
+  // Frames as the window's loop draws them, each when a view asks for one.
+  for (int i = 0; i < 4; ++i) {
+    window->wantsFrame();
+    test::frameAndPump(*window);
+  }
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(pixelsOf(projectFile("hero.png")), blue) << "the file is the new picture";
+  EXPECT_EQ(pixelsOf(editorPng(pane.view)), blue) << "the open editor shows it";
+  // The project's Undo, from the Files pane, puts the old picture back in the editor too.
+  PaneSpot files;
+  ASSERT_TRUE(paneOfKind(*window, klu::kViewFilesPane, &files));
+  window->runCommand("edit.undo", files.id, "");
+  for (int i = 0; i < 3; ++i) {
+    window->wantsFrame();
+    test::frameAndPump(*window);
+  }
+  ASSERT_EQ(pixelsOf(projectFile("hero.png")), pixelsOf(hero));
+  EXPECT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(hero)) << "the open editor shows the old picture again";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What the window tests of the project sheets share: a hidden window over a
-// small folder project with the shipped packs and mechanics registered, the
-// sheet's view, its elements clicked where the window shows them, keys and
-// typing through the window, and the project's files as the window keeps them.
+// small folder project with the shipped packs and mechanics registered (or a
+// project made from a starter), the sheet's view, its elements clicked where
+// the window shows them, keys and typing through the window, and the
+// project's files as the window keeps them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "shells/desktop/library/home_library.h"
+#include "shells/desktop/session/session_project.h"
 #include "tests/shells/content_packer/shipped_content.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
@@ -18,6 +21,8 @@
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
+#include "ui/home/new_project_request.h"
+#include "ui/home/starters.h"
 #include "ui/project_settings/project_settings_view.h"
 #include "ui/view/event.h"
 
@@ -47,6 +52,31 @@ struct ProjectSheetWindow : ::testing::Test {
     unsetenv("SDL_AUDIODRIVER");
   }
 
+  // A project made from the catalogue's starter, as the home's Create makes it.
+  void startFrom(const char* starter, const char* style) {
+    HomeLibrary& home = *window->homeLibrary();
+    home.resourcesFolder = test::shippedResources();
+    home.loadCatalogues();
+    std::string request;
+    if (style) {
+      std::vector<klu::home::Starter> starters;
+      const std::vector<uint8_t>& json = home.catalogues.startersJson;
+      ASSERT_TRUE(klu::home::parseStarters(reinterpret_cast<const char*>(json.data()), json.size(), starters));
+      klu::home::NewProjectSetup setup;
+      setup.name = "Cave";
+      setup.starter = starter;
+      setup.palette = "kelto16";
+      setup.style = style;
+      request = klu::home::newProjectRequest(setup, klu::home::findStarterIn(starters, starter));
+      ASSERT_NE(request.find("\"art\""), std::string::npos) << request;
+    }
+    std::string error;
+    std::unique_ptr<ProjectSession> made = home.startFromCatalogue(0, starter, request, &error);
+    ASSERT_TRUE(made) << error;
+    home.showProject(std::move(made));
+    test::frameAndPump(*window);
+    ASSERT_STREQ(window->showing(), "app");
+  }
   klu::ProjectSettingsView& sheet() {
     return *static_cast<klu::ProjectSettingsView*>(klu::capi::viewOf(window->projectSheetView()));
   }

@@ -2,7 +2,10 @@
 // written, the box after a save says which folder and why, and offers Save
 // As…, which keeps the project where the person chooses; the quit prompt says
 // so too and offers the same. When the folder went away, the box says so and
-// nothing is written until the person makes it again or saves elsewhere.
+// nothing is written until the person makes it again or saves elsewhere. A
+// package whose unread entries cannot go back into it is never saved over:
+// the box and the quit prompt say why, and Save As… keeps the project in
+// another file while the package stays as it was, byte for byte.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +15,7 @@
 #include "shells/desktop/window/window_session.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {
@@ -139,6 +143,87 @@ TEST_F(FolderSaveFailure, AFolderThatWentAwayIsToldAndNothingIsWrittenUnasked) {
     if (isDirectory(folder.path())) klu::testing::runCommand("rm -rf '" + folder.path() + "'");
     ASSERT_TRUE(renameFile(away, folder.path()));
   }
+}
+
+// A package whose four parts Kelto cannot read (each unpacks to 520 MiB, past a
+// project file's bound) and which together pass what one archive may unpack
+// to, so they cannot be written back beside the project's own files.
+bool writeUncarriablePackage(const std::string& path) {
+  const std::string script =
+      "import struct, sys, zlib\n"
+      "c = zlib.compressobj(9, zlib.DEFLATED, -15)\n"
+      "block = b'a' * (1 << 20)\n"
+      "big = b''.join(c.compress(block) for _ in range(520)) + c.flush()\n"
+      "crc = 0\n"
+      "for _ in range(520): crc = zlib.crc32(block, crc)\n"
+      "data = bytearray(); central = bytearray()\n"
+      "def add(name, method, stored, crc, size):\n"
+      "    global data, central\n"
+      "    at = len(data)\n"
+      "    head = struct.pack('<HHHHHIIIHH', 20, 0, method, 0, 0x21, crc, len(stored), size, len(name), 0)\n"
+      "    data += struct.pack('<I', 0x04034b50) + head + name + stored\n"
+      "    central += struct.pack('<IH', 0x02014b50, 20) + head + struct.pack('<HHHII', 0, 0, 0, 0, at) + name\n"
+      "for name, text in [(b'settings.keltoproj', b'{\"title\": \"Big\"}'), (b'main.py', b'x = 1\\n')]:\n"
+      "    add(name, 0, text, zlib.crc32(text), len(text))\n"
+      "for i in range(4): add(b'part%d.bin' % i, 8, big, crc, 520 << 20)\n"
+      "end = struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 6, 6, len(central), len(data), 0)\n"
+      "open(sys.argv[1], 'wb').write(bytes(data + central + end))\n";
+  return test::runChild({"/usr/bin/python3", "-c", script, path}).exitCode == 0;
+}
+
+TEST(UnreadEntriesSaveFailure, ThePackageIsNeverSavedOverAndSaveAsKeepsTheProjectElsewhere) {
+  klu::testing::TempDir prefs, dir, elsewhere;
+  const std::string package = dir.path() + "/Big.kelto";
+  ASSERT_TRUE(writeUncarriablePackage(package));
+  std::vector<uint8_t> before;
+  ASSERT_TRUE(readWholeFile(package, before));
+  auto window = test::hiddenWindow(true, prefs.path());
+  ASSERT_TRUE(window);
+  std::string error;
+  ASSERT_TRUE(window->openProject(package, &error)) << error;
+  std::vector<std::string> asked;
+  std::vector<std::vector<std::string>> buttons;
+  int answer = 0;
+  window->askHook = [&](const std::string& text, const std::vector<std::string>& offered) {
+    asked.push_back(text);
+    buttons.push_back(offered);
+    return answer;
+  };
+  window->system.pickSavePath = [&](const std::string&, const std::string& suggested, const std::string&,
+                                    std::string* path) {
+    *path = elsewhere.path() + "/" + suggested;
+    return true;
+  };
+  auto* project = dynamic_cast<SessionProject*>(window->project());
+  ASSERT_NE(project, nullptr);
+  project->session().setFile("main.py", std::string("x = 2\n"));
+  test::frameAndPump(*window);
+  const std::string why =
+      "\xE2\x80\x9C" "Big.kelto\xE2\x80\x9D holds entries Kelto couldn't read, which saving over it would lose.";
+  // OK: the package stays as it was.
+  window->runCommand("file.save", 0, "");
+  test::frameAndPump(*window);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "This project couldn't be saved\n\n" + why +
+                              " Its changes are still open here. Kelto tries again in a moment.");
+  EXPECT_EQ(buttons.back(), (std::vector<std::string>{"OK", "Save As\xE2\x80\xA6"}));
+  std::vector<uint8_t> after;
+  EXPECT_TRUE(readWholeFile(package, after) && after == before) << "the package as it was";
+  // The quit prompt says so too; Cancel keeps the window.
+  window->requestClose();
+  ASSERT_TRUE(window->hasHandle());
+  EXPECT_EQ(asked.back(), "This project couldn't be saved\n\n" + why);
+  // Save As… writes the project into another file, with the change.
+  answer = 1;
+  window->runCommand("file.save", 0, "");
+  test::frameAndPump(*window);
+  const test::ChildResult main = test::runChild(
+      {"/usr/bin/python3", "-c",
+       "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('main.py').decode())",
+       elsewhere.path() + "/Big.kelto"});
+  EXPECT_EQ(main.out, "x = 2\n") << main.err;
+  EXPECT_TRUE(readWholeFile(package, after) && after == before) << "the package as it was";
+  window->close();
 }
 
 }  // namespace
