@@ -7,6 +7,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <atomic>
@@ -134,6 +135,8 @@ bool SdlWindow::open(const WindowSetup& setup, std::string* error) {
   // A drop reaches the window as files, never as text.
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+  // The X server's own key events come first, so a screen reader hears each key by its X code and symbol.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, setup.activate ? "0" : "1");
   // The click that brings the window forward also places the caret where it lands.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -381,13 +384,39 @@ void translateKey(const SDL_KeyboardEvent& key, WindowEvent* out) {
   out->modifiers = modifiersOf(mod);
 }
 
+// An X key press or release as a screen reader hears it: code, symbol, modifiers, and what it types or its name.
+void readDesktopKey(const SDL_Event& e, DesktopKey* out) {
+  if (e.syswm.msg == nullptr || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+  XEvent x = e.syswm.msg->msg.x11.event;
+  if (x.type != KeyPress && x.type != KeyRelease) return;
+  char typed[16] = {};
+  KeySym symbol = NoSymbol;
+  const int length = XLookupString(&x.xkey, typed, int(sizeof typed) - 1, &symbol, nullptr);
+  *out = DesktopKey{};
+  out->code = x.xkey.keycode;
+  out->symbol = uint32_t(symbol);
+  out->modifiers = x.xkey.state;
+  out->time = uint32_t(x.xkey.time);
+  const unsigned char first = length > 0 ? static_cast<unsigned char>(typed[0]) : 0;
+  // XLookupString types Latin-1: only ASCII is told as typed; other keys go by their symbol's name.
+  out->typesText = length == 1 && first >= 0x20 && first < 0x7F;
+  if (out->typesText) {
+    out->text.assign(typed, size_t(length));
+  } else if (const char* name = XKeysymToString(symbol)) {
+    out->text = name;
+  }
+}
+
 }  // namespace
 
 bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
   SDL_Event e;
   int got = timeoutMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeoutMs);
-  // The X server's own events were the pen reader's, read as they came.
-  while (got != 0 && e.type == SDL_SYSWMEVENT) got = SDL_PollEvent(&e);
+  // The X server's own events were the pen reader's, read as they came; its keys are kept for SDL's next key event.
+  while (got != 0 && e.type == SDL_SYSWMEVENT) {
+    readDesktopKey(e, &lastDesktopKey_);
+    got = SDL_PollEvent(&e);
+  }
   if (got == 0) return false;
   *out = WindowEvent{};
   switch (e.type) {
@@ -475,6 +504,8 @@ bool SdlWindow::waitEvent(int timeoutMs, WindowEvent* out) {
       out->kind = e.type == SDL_KEYDOWN ? WindowEventKind::keyDown : WindowEventKind::keyUp;
       translateKey(e.key, out);
       out->repeat = e.key.repeat != 0;
+      out->desktopKey = std::move(lastDesktopKey_);
+      lastDesktopKey_ = DesktopKey{};
       break;
     case SDL_TEXTINPUT:
       out->kind = WindowEventKind::textInput;

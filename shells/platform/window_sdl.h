@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "shells/platform/desktop_key.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -75,6 +77,7 @@ struct WindowEvent {
   int digit = 0;
   unsigned modifiers = 0;
   bool repeat = false;  // a key held down
+  DesktopKey desktopKey;  // keyDown, keyUp: the key as the X server told it
   std::string text;     // textInput, textEditing, dropFile
   int64_t fingerId = 0;  // the finger, or the pen's device
   float pressure = 0;    // 0..1
@@ -202,6 +205,7 @@ class SdlWindow {
   std::vector<Timer> timers_;
   std::unique_ptr<PenReader> pen_;
   uint32_t lastPenMs_ = 0;  // when the last pen event was queued
+  DesktopKey lastDesktopKey_;  // the X server's last key, told just before SDL's own event of it
 };
 
 }  // namespace klshell

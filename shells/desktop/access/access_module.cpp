@@ -36,14 +36,23 @@ void AccessModule::afterFrame() {
 void AccessModule::publish() {
   if (!bridge_.running() || !host_.window || !host_.contexts) return;
   tree_.setContexts(host_.contexts());
+  const AccessWindow window = host_.window();
   std::vector<AtspiEvent> events;
-  std::vector<AtspiObject> objects = tree_.picture(host_.window(), &events);
+  if (!pictured_ && bridge_.listening()) {
+    // A screen reader that was listening before the window opened hears it come to the front, with its focus.
+    tree_.picture(window, &events);
+    tree_.forgetFront();
+    events.clear();
+  }
+  pictured_ = true;
+  std::vector<AtspiObject> objects = tree_.picture(window, &events);
   bridge_.publish(std::move(objects), std::move(events));
 }
 
 void AccessModule::shutdown() {
   bridge_.stop();
   tree_.clear();
+  pictured_ = false;
 }
 
 }  // namespace klshell

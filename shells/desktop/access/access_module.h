@@ -35,6 +35,8 @@ class AccessModule {
   void start();
   // After each frame and each tick of the window's timer.
   void afterFrame();
+  // A key went down or up in the window: screen readers hear it.
+  void key(const DesktopKey& key, bool down) { bridge_.notifyKey(key, down); }
   void shutdown();
 
  private:
@@ -42,6 +44,7 @@ class AccessModule {
   AccessHost host_;
   AccessTree tree_;
   AtspiBridge bridge_;
+  bool pictured_ = false;  // the window was pictured for the bus at least once
   // Jobs posted to the window's thread run only while the module lives.
   std::shared_ptr<AccessModule*> self_;
 };

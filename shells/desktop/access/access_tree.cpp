@@ -138,6 +138,12 @@ std::string AccessTree::pathOf(int rootId, uint32_t nodeId) {
   return path;
 }
 
+void AccessTree::forgetFront() {
+  windowFocused_ = false;
+  focusRootId_ = 0;
+  focusNodeId_ = 0;
+}
+
 void AccessTree::clear() {
   roots_.clear();
   focusRootId_ = 0;
@@ -404,23 +410,24 @@ std::vector<AtspiObject> AccessTree::picture(const AccessWindow& window, std::ve
         }
       }
     }
-    // The focus moved: the old object loses it; the new one is announced while the window has the keyboard. A
-    // focus that moved while the window was in the background is not announced when the window comes back.
-    if (focusRoot != focusRootId_ || focusNode != focusNodeId_) {
+    // The window coming to the front or going to the back, told before its focus as a desktop tells it.
+    if (window.focused != windowFocused_) {
+      events->push_back({AtspiEvent::stateChanged, 1, "active", window.focused ? 1 : 0});
+      events->push_back({window.focused ? AtspiEvent::windowActivated : AtspiEvent::windowDeactivated, 1, ""});
+    }
+    // The focus moved: the old object loses it; the new one is announced while the window has the keyboard, and
+    // again when the window comes to the front, so a screen reader reads where the keyboard is.
+    const bool cameForward = window.focused && !windowFocused_;
+    const bool moved = focusRoot != focusRootId_ || focusNode != focusNodeId_;
+    if (moved) {
       const std::string oldPath = pathOf(focusRootId_, focusNodeId_);
       for (size_t i = 2; focusRootId_ != 0 && i < objects.size(); ++i)
         if (objects[i].path == oldPath) events->push_back({AtspiEvent::stateChanged, int(i), "focused", 0});
-      if (focusObject >= 0 && window.focused) {
-        events->push_back({AtspiEvent::stateChanged, focusObject, "focused", 1});
-        events->push_back({AtspiEvent::focus, focusObject, ""});
-      }
     }
-  }
-  // The window coming to the front or going to the back.
-  // A screen reader reads the focus of a window that comes to the front as the desktop tells it so.
-  if (events != nullptr && baseline_ && window.focused != windowFocused_) {
-    events->push_back({AtspiEvent::stateChanged, 1, "active", window.focused ? 1 : 0});
-    events->push_back({window.focused ? AtspiEvent::windowActivated : AtspiEvent::windowDeactivated, 1, ""});
+    if ((moved || cameForward) && focusObject >= 0 && window.focused) {
+      events->push_back({AtspiEvent::stateChanged, focusObject, "focused", 1});
+      events->push_back({AtspiEvent::focus, focusObject, ""});
+    }
   }
   if (events != nullptr) {
     windowFocused_ = window.focused;

@@ -73,6 +73,9 @@ class AccessTree {
   std::vector<AtspiObject> picture(const AccessWindow& window, std::vector<AtspiEvent>* events);
   // Carries out a screen reader's request; false when the object is gone or the core refused.
   bool perform(const AtspiRequest& request);
+  // The next picture tells the window coming to the front and its focus afresh, as to a screen reader that was
+  // listening before the window was first pictured.
+  void forgetFront();
   void clear();
 
   // The object path of a root's node.

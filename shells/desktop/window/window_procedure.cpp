@@ -117,6 +117,8 @@ void AppWindow::handleEvent(const WindowEvent& e) {
       break;
     case WindowEventKind::keyDown:
     case WindowEventKind::keyUp:
+      // A screen reader hears the key before the window acts on it, as it hears the caret move after.
+      if (access_) access_->key(e.desktopKey, e.kind == WindowEventKind::keyDown);
       onKey(e.kind == WindowEventKind::keyDown, e.virtualKey, e.character, e.digit, e.modifiers, e.repeat);
       if (e.kind == WindowEventKind::keyDown) answerInputNow();
       break;

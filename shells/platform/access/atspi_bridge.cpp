@@ -20,8 +20,42 @@ constexpr const char* kRegistryName = "org.a11y.atspi.Registry";
 constexpr const char* kEventObject = "org.a11y.atspi.Event.Object";
 constexpr const char* kEventFocus = "org.a11y.atspi.Event.Focus";
 constexpr const char* kEventWindow = "org.a11y.atspi.Event.Window";
+constexpr const char* kRegistryPath = "/org/a11y/atspi/registry";
+constexpr const char* kRegistryInterface = "org.a11y.atspi.Registry";
+constexpr const char* kControllerPath = "/org/a11y/atspi/registry/deviceeventcontroller";
+constexpr const char* kControllerInterface = "org.a11y.atspi.DeviceEventController";
+constexpr const char* kListenerMatch =
+    "type='signal',interface='org.a11y.atspi.Registry',member='EventListenerRegistered'";
 // How long a screen reader's first question waits for the window's first picture.
 constexpr int kFirstPictureMs = 5000;
+// How long the window's events wait for screen readers to hear the key before them.
+constexpr int kKeyHeardMs = 1000;
+
+// The registry's key event: pressed 0 or released 1, symbol, code, modifiers, time, text, whether it types. The
+// registry reads the code and the modifiers as signed numbers, whatever its own description of the call says.
+DBusMessage* keyMessage(const DesktopKey& key, bool down) {
+  DBusMessage* call = dbus_message_new_method_call(kRegistryName, kControllerPath, kControllerInterface,
+                                                   "NotifyListenersSync");
+  if (call == nullptr) return nullptr;
+  const uint32_t type = down ? 0 : 1;
+  const int32_t symbol = int32_t(key.symbol), code = int32_t(key.code), modifiers = int32_t(key.modifiers);
+  const int32_t time = int32_t(key.time);
+  const std::string valid = validUtf8(key.text);
+  const char* text = valid.c_str();
+  const dbus_bool_t typesText = key.typesText ? TRUE : FALSE;
+  DBusMessageIter it, s;
+  dbus_message_iter_init_append(call, &it);
+  dbus_message_iter_open_container(&it, DBUS_TYPE_STRUCT, nullptr, &s);
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_UINT32, &type);
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_INT32, &symbol);
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_INT32, &code);
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_INT32, &modifiers);
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_INT32, &time);
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_STRING, &text);
+  dbus_message_iter_append_basic(&s, DBUS_TYPE_BOOLEAN, &typesText);
+  dbus_message_iter_close_container(&it, &s);
+  return call;
+}
 
 }  // namespace
 
@@ -50,6 +84,12 @@ struct AtspiCall {
       bridge->post_([perform = bridge->perform_, r = std::move(r)] { perform(r); });
     }
     return DBUS_HANDLER_RESULT_HANDLED;
+  }
+  // A screen reader started listening for events.
+  static DBusHandlerResult signal(DBusConnection*, DBusMessage* message, void* data) {
+    if (dbus_message_is_signal(message, kRegistryInterface, "EventListenerRegistered"))
+      static_cast<AtspiBridge*>(data)->startListening();
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
   }
 };
 
@@ -85,7 +125,75 @@ bool AtspiBridge::connect(int timeoutMs) {
     return false;
   }
   live_ = true;
+  watchListeners(timeoutMs);
   return true;
+}
+
+void AtspiBridge::watchListeners(int timeoutMs) {
+  // The signal is watched before the registry is asked, so a screen reader starting in between is heard.
+  DBusError error;
+  dbus_error_init(&error);
+  dbus_bus_add_match(connection_, kListenerMatch, &error);
+  dbus_error_free(&error);
+  dbus_connection_add_filter(connection_, &AtspiCall::signal, this, nullptr);
+  DBusMessage* call = dbus_message_new_method_call(kRegistryName, kRegistryPath, kRegistryInterface,
+                                                   "GetRegisteredEvents");
+  if (call == nullptr) return;
+  dbus_error_init(&error);
+  DBusMessage* reply = dbus_connection_send_with_reply_and_block(connection_, call, timeoutMs, &error);
+  dbus_message_unref(call);
+  DBusMessageIter r, list;
+  if (reply != nullptr && dbus_message_iter_init(reply, &r) && dbus_message_iter_get_arg_type(&r) == DBUS_TYPE_ARRAY) {
+    dbus_message_iter_recurse(&r, &list);
+    if (dbus_message_iter_get_arg_type(&list) != DBUS_TYPE_INVALID) startListening();
+  }
+  dbus_error_free(&error);
+  if (reply) dbus_message_unref(reply);
+}
+
+void AtspiBridge::startListening() {
+  if (listening_.exchange(true)) return;
+  // From now on every frame is pictured, and the window is pictured at once.
+  wanted_ = true;
+  post_([refresh = refresh_] { refresh(); });
+}
+
+void AtspiBridge::notifyKey(const DesktopKey& key, bool down) {
+  if (!live_ || key.code == 0) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keys_.emplace_back(key, down);
+  }
+  const char byte = 1;
+  if (write(wakeFds_[1], &byte, 1) < 0) {
+    // A full pipe already holds a wake.
+  }
+}
+
+bool AtspiBridge::keyHeard() {
+  if (keyCall_ == nullptr) return true;
+  const bool answered = dbus_pending_call_get_completed(keyCall_);
+  if (!answered && std::chrono::steady_clock::now() < keyDeadline_) return false;
+  // A screen reader that does not answer in time keeps the window's events waiting no longer.
+  if (!answered) dbus_pending_call_cancel(keyCall_);
+  dbus_pending_call_unref(keyCall_);
+  keyCall_ = nullptr;
+  return true;
+}
+
+void AtspiBridge::sendNextKey() {
+  std::pair<DesktopKey, bool> next;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (keys_.empty()) return;
+    next = std::move(keys_.front());
+    keys_.erase(keys_.begin());
+  }
+  DBusMessage* call = keyMessage(next.first, next.second);
+  if (call == nullptr) return;
+  if (!dbus_connection_send_with_reply(connection_, call, &keyCall_, kKeyHeardMs)) keyCall_ = nullptr;
+  dbus_message_unref(call);
+  keyDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kKeyHeardMs);
 }
 
 bool AtspiBridge::embed(int timeoutMs) {
@@ -135,7 +243,14 @@ void AtspiBridge::stop() {
     fd = -1;
   }
   live_ = false;
+  listening_ = false;
+  if (keyCall_ != nullptr) {
+    dbus_pending_call_cancel(keyCall_);
+    dbus_pending_call_unref(keyCall_);
+    keyCall_ = nullptr;
+  }
   if (connection_ != nullptr) {
+    dbus_connection_remove_filter(connection_, &AtspiCall::signal, this);
     // The registry learns the application left when its connection closes.
     dbus_connection_unregister_object_path(connection_, kAtspiObjectPrefix);
     closeBus(connection_);
@@ -149,6 +264,7 @@ void AtspiBridge::stop() {
   pendingObjects_.clear();
   pendingEvents_.clear();
   pending_ = false;
+  keys_.clear();
 }
 
 void AtspiBridge::publish(std::vector<AtspiObject> objects, std::vector<AtspiEvent> events) {
@@ -261,15 +377,23 @@ void AtspiBridge::run() {
   while (!stopping_) {
     while (dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS)
       dbus_connection_dispatch(connection_);
+    // A picture's events wait until screen readers heard the keys before it, so they read what the key did.
+    if (keyHeard()) sendNextKey();
+    if (keyCall_ == nullptr) sendPending();
     dbus_connection_flush(connection_);
+    int waitMs = -1;
+    if (keyCall_ != nullptr) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(keyDeadline_ -
+                                                                              std::chrono::steady_clock::now());
+      waitMs = left.count() > 0 ? int(left.count()) : 0;
+    }
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) continue;
+    if (poll(fds, 2, waitMs) < 0) continue;
     if (fds[1].revents & POLLIN) {
       char drain[64];
       while (read(wakeFds_[0], drain, sizeof drain) > 0) {
       }
       if (stopping_) break;
-      sendPending();
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       // A bus that went away leaves the window as it was, without a screen reader.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -17,8 +18,10 @@
 #include <vector>
 
 #include "shells/platform/access/atspi_objects.h"
+#include "shells/platform/desktop_key.h"
 
 struct DBusConnection;
+struct DBusPendingCall;
 
 namespace klshell {
 
@@ -49,12 +52,24 @@ class AtspiBridge {
   // and what changed since the last one; the bus hears the events after the
   // picture is in place.
   void publish(std::vector<AtspiObject> objects, std::vector<AtspiEvent> events);
+  // A key went down or up in the window: the registry passes it to screen
+  // readers before any later picture's events are sent, so a screen reader
+  // knows which key moved the caret. Any thread may call it.
+  void notifyKey(const DesktopKey& key, bool down);
+  // A screen reader listens for the application's events (it may not have asked anything yet).
+  bool listening() const { return listening_.load(); }
 
  private:
   void run();
   void sendPending();
   bool connect(int timeoutMs);
   bool embed(int timeoutMs);
+  // Asks the registry whether screen readers listen, and hears when one starts to.
+  void watchListeners(int timeoutMs);
+  void startListening();
+  // Whether the last key was heard (or waited for long enough); then the next one goes.
+  bool keyHeard();
+  void sendNextKey();
   friend struct AtspiCall;
 
   DBusConnection* connection_ = nullptr;
@@ -69,6 +84,9 @@ class AtspiBridge {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> wanted_{false};
   std::atomic<bool> live_{false};
+  std::atomic<bool> listening_{false};
+  DBusPendingCall* keyCall_ = nullptr;  // the registry passing a key on, on the bridge's thread
+  std::chrono::steady_clock::time_point keyDeadline_;
 
   std::mutex mutex_;
   std::condition_variable published_;
@@ -79,6 +97,7 @@ class AtspiBridge {
   std::vector<AtspiObject> pendingObjects_;
   std::vector<std::pair<AtspiEvent, std::string>> pendingEvents_;  // with the object's path
   bool pending_ = false;
+  std::vector<std::pair<DesktopKey, bool>> keys_;  // not yet passed on, with whether each went down
 };
 
 }  // namespace klshell

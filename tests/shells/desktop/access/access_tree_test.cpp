@@ -159,6 +159,25 @@ TEST(AccessTree, TheWindowComingForwardIsTold) {
   EXPECT_EQ(events[1].kind, AtspiEvent::windowDeactivated);
 }
 
+TEST(AccessTree, AWindowPicturedFirstWithTheKeyboardIsToldAgainToAScreenReaderAlreadyListening) {
+  Editor editor("x = 1\n");
+  klu_view_set_focused(editor.view, 1);
+  AccessTree tree;
+  tree.setContexts({editor.context()});
+  std::vector<AtspiEvent> events;
+  tree.picture(window(true), &events);
+  EXPECT_TRUE(events.empty()) << "a first picture tells nothing";
+  tree.forgetFront();
+  tree.picture(window(true), &events);
+  std::vector<AtspiEvent::Kind> kinds;
+  for (const AtspiEvent& e : events)
+    if (e.kind == AtspiEvent::windowActivated || e.kind == AtspiEvent::focus) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (std::vector<AtspiEvent::Kind>{AtspiEvent::windowActivated, AtspiEvent::focus}));
+  events.clear();
+  tree.picture(window(true), &events);
+  EXPECT_TRUE(events.empty()) << "and once";
+}
+
 TEST(AccessTree, AFocusMoveIsAnnouncedOnceAndOnlyWhileTheWindowHasTheKeyboard) {
   Editor first("x = 1\n"), second("y = 2\n");
   klu_view_set_focused(first.view, 1);
@@ -166,12 +185,19 @@ TEST(AccessTree, AFocusMoveIsAnnouncedOnceAndOnlyWhileTheWindowHasTheKeyboard) {
   tree.setContexts({first.context(), second.context(420, 20)});
   std::vector<AtspiEvent> events;
   tree.picture(window(false), &events);
-  // The focus moves while the window is in the background: nothing is announced, then or when the window comes back.
+  // The focus moves while the window is in the background: nothing is announced then; when the window comes back,
+  // its activation and then where the keyboard is, once.
   klu_view_set_focused(first.view, 0);
   klu_view_set_focused(second.view, 1);
   tree.picture(window(false), &events);
-  tree.picture(window(true), &events);
   EXPECT_EQ(count(events, AtspiEvent::focus), 0u);
+  tree.picture(window(true), &events);
+  ASSERT_EQ(count(events, AtspiEvent::focus), 1u);
+  const auto activated = std::find_if(events.begin(), events.end(),
+                                      [](const AtspiEvent& e) { return e.kind == AtspiEvent::windowActivated; });
+  const auto announced =
+      std::find_if(events.begin(), events.end(), [](const AtspiEvent& e) { return e.kind == AtspiEvent::focus; });
+  EXPECT_LT(activated, announced) << "the window first, then its focus";
   // It moves back while the window has the keyboard: announced once, on the focused object of the first view.
   events.clear();
   klu_view_set_focused(second.view, 0);

@@ -2,27 +2,18 @@
 // Debian's accessibility bus of their own, kelto on a project under an X
 // server of its own, and Debian's pyatspi acting as the screen reader
 // (screen_reader.py). What it read and what happened is asserted here.
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/json/json_reader.h"
 #include "support/json/json_value.h"
-#include "tests/shells/desktop/window/real_window.h"
-#include "tests/shells/test_support/child_process.h"
-#include "tests/support/outside_oracle.h"
+#include "tests/shells/desktop/access/reader_desktop.h"
 
 namespace klshell::test {
 namespace {
-
-constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 
 std::vector<std::string> texts(const JsonValue* list) {
   std::vector<std::string> out;
@@ -34,71 +25,6 @@ std::vector<std::string> texts(const JsonValue* list) {
 bool contains(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
-
-// True once a name is owned on the session bus at that address.
-bool busHasName(const std::string& address, const std::string& name) {
-  ChildResult r = runChild({"/usr/bin/dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
-                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name},
-                           {{}, false, 5000});
-  return r.exitCode == 0 && r.out.find("boolean true") != std::string::npos;
-}
-
-struct Started {
-  Child child;
-  ~Started() {
-    if (child.pid <= 0) return;
-    child.kill(SIGTERM);
-    if (child.wait(10000) == -1) {
-      child.kill(SIGKILL);
-      child.wait(5000);
-    }
-  }
-};
-
-// A session bus with the accessibility bus on it, under an X server of its own, and kelto on a project there.
-struct ReaderDesktop {
-  klu::testing::TempDir dir;
-  std::string runtime = dir.path() + "/run", prefs = dir.path() + "/prefs", project = dir.path() + "/Project";
-  std::unique_ptr<XServer> x;
-  std::unique_ptr<SessionBus> session;
-  std::vector<std::string> environment;
-  std::unique_ptr<Started> launcher, kelto;
-
-  // Empty when all is up; else what is missing.
-  std::string start() {
-    if (access(kBusLauncher, X_OK) != 0) return "at-spi2-core is missing (tools/install-deps installs it)";
-    if (mkdir(runtime.c_str(), 0700) != 0 || !writeProject(project, "Reader")) return "no project";
-    x = std::make_unique<XServer>("1600x1000x24");
-    if (!x->ok()) return "no X server";
-    // The accessibility bus keeps its socket in the runtime folder, so runs side by side never meet.
-    session = std::make_unique<SessionBus>(std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime, x->displayVariable()});
-    if (!session->ok()) return "no session bus";
-    environment = {x->displayVariable(), "DBUS_SESSION_BUS_ADDRESS=" + session->address(), "XDG_RUNTIME_DIR=" + runtime,
-                   "AT_SPI_BUS_ADDRESS", "SDL_VIDEODRIVER", "LANG=C.UTF-8"};
-    launcher = std::make_unique<Started>();
-    launcher->child = startChild({kBusLauncher, "--launch-immediately"}, environment);
-    if (!waitUntil([&] { return busHasName(session->address(), "org.a11y.Bus"); }, 10000)) return "no accessibility bus";
-    std::vector<std::string> keltoEnvironment = environment;
-    keltoEnvironment.push_back("KELTO_SHELL_PREFS=" + prefs);
-    kelto = std::make_unique<Started>();
-    kelto->child = startChild({keltoProgram(), project, "--new-instance", "--no-audio", "--scale", "1", "--size",
-                               "1200,800", "--at", "0,0"},
-                              keltoEnvironment);
-    return kelto->child.pid > 0 ? "" : "kelto did not start";
-  }
-  // Runs the screen reader's script; its report when it ended well.
-  ChildResult read(const char* script, int milliseconds = 25000, const std::string& argument = "") {
-    std::vector<std::string> command = {"/usr/bin/python3", std::string(KELTO_TEST_DATA_DIR) + "/desktop/access/" + script};
-    if (!argument.empty()) command.push_back(argument);
-    return runChild(command, {environment, false, milliseconds});
-  }
-  // The window leaves the bus as it closes, and closes cleanly.
-  void closeCleanly() {
-    kelto->child.kill(SIGTERM);
-    EXPECT_EQ(kelto->child.wait(20000), 0);
-    kelto->child.pid = -1;
-  }
-};
 
 TEST(ScreenReader, ReadsTheProjectWindowRunsTheGameAndHearsTheFocusMove) {
   ReaderDesktop desktop;
