@@ -77,8 +77,11 @@ TEST(ValueJson, EachKindHasItsForm) {
   };
   for (const Case& c : cases) {
     const std::string json = jsonOf(g, c.value);
-    if (c.json) EXPECT_EQ(json, c.json);
-    else EXPECT_EQ(json, "{\"text\":\"" + g.vm->value_text(c.value) + "\"}");
+    if (c.json) {
+      EXPECT_EQ(json, c.json);
+    } else {
+      EXPECT_EQ(json, "{\"text\":\"" + g.vm->value_text(c.value) + "\"}");
+    }
   }
 }
 

@@ -85,8 +85,11 @@ TEST(ValueText, StrsAreQuotedAsTheLanguageWritesThem) {
   };
   for (const Case& c : cases) {
     const std::string text = recordedText(g, g.str(c.characters), 1);
-    if (c.text) EXPECT_EQ(text, c.text);
-    else EXPECT_EQ(text, "'" + c.characters + "'") << "a str is never shortened";
+    if (c.text) {
+      EXPECT_EQ(text, c.text);
+    } else {
+      EXPECT_EQ(text, "'" + c.characters + "'") << "a str is never shortened";
+    }
   }
 }
 

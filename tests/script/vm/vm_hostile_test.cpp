@@ -188,8 +188,11 @@ TEST_F(HostileTest, EachEndsClearlyWithinTimeAndMemoryAndTheVMGoesOn) {
     const std::size_t b = report.find('\n', a + 1);
     const std::size_t c = report.find('\n', b + 1);
     const std::string message = report.substr(0, a);
-    if (*h.expected == '\0') EXPECT_EQ(message, "ok");
-    else EXPECT_EQ(message.substr(0, std::string(h.expected).size()), h.expected) << message;
+    if (*h.expected == '\0') {
+      EXPECT_EQ(message, "ok");
+    } else {
+      EXPECT_EQ(message.substr(0, std::string(h.expected).size()), h.expected) << message;
+    }
     // Quoted texts are cut with an ellipsis; no message grows with its value.
     EXPECT_LT(message.size(), 2 * kQuotedTextBytes + 100);
     EXPECT_LE(std::stoull(report.substr(a + 1, b - a - 1)), kPrintedBytesPerFrame + 200);

@@ -335,8 +335,11 @@ TEST(VmQuickLoop, PairsHandedOnPayAsTheMadeOnesInBothLoops) {
     for (const std::string name : {"churn", "handed"}) {
       const std::string a = quick_within.call("main." + name, {Value::from_int(100)});
       const std::string b = exact_within.call("main." + name, {Value::from_int(100)});
-      if (a.rfind("fail ", 0) != 0) EXPECT_EQ(a, b);
-      else EXPECT_EQ(a.rfind("fail Error: main." + name + " did not finish within", 0), 0u) << a;
+      if (a.rfind("fail ", 0) != 0) {
+        EXPECT_EQ(a, b);
+      } else {
+        EXPECT_EQ(a.rfind("fail Error: main." + name + " did not finish within", 0), 0u) << a;
+      }
     }
   }
 }

@@ -120,7 +120,9 @@ TEST(ExportDamagedPack, TheBuildFailsNamingThePackAndWritesNothing) {
       message = out.substr(at + fail.size());
     }
     EXPECT_EQ(message.rfind(c.packThere ? damaged : missing, 0), 0u) << message;
-    if (c.packThere) EXPECT_NE(message.find(" in it can't be read."), std::string::npos) << message;
+    if (c.packThere) {
+      EXPECT_NE(message.find(" in it can't be read."), std::string::npos) << message;
+    }
     for (const FolderEntry& entry : listFolder(root))
       EXPECT_TRUE(entry.name == "rt" || entry.name == "res" || entry.name == "game.kelto") << entry.name << " was written";
   }

@@ -40,7 +40,9 @@ struct OutsideSettings : ProjectSheetWindow {
     int length = 0;
     const char* answer = klu_mcp_handle(mcp, message.data(), int(message.size()), &length);
     EXPECT_NE(answer, nullptr);
-    if (answer) EXPECT_EQ(std::string(answer, size_t(length)).find("\"isError\":true"), std::string::npos) << answer;
+    if (answer) {
+      EXPECT_EQ(std::string(answer, size_t(length)).find("\"isError\":true"), std::string::npos) << answer;
+    }
     klu_mcp_destroy(mcp);
     test::frameAndPump(*window);
   }
@@ -168,13 +170,17 @@ TEST_P(EveryWriter, KeepsTheOtherProgramsChange) {
     }
     const std::string settings = settingsOnDisk();
     EXPECT_NE(onDisk(w.file).find("\"Outside\""), std::string::npos) << settings << onDisk(w.file);
-    if (w.toFile) EXPECT_NE(onDisk(w.file).find(w.second), std::string::npos) << settings << onDisk(w.file);
+    if (w.toFile) {
+      EXPECT_NE(onDisk(w.file).find(w.second), std::string::npos) << settings << onDisk(w.file);
+    }
     EXPECT_NE((settings + onDisk("main.py") + onDisk(w.file)).find(w.second), std::string::npos) << settings;
     // Whatever Kelto kept is a file the project shows when the folder opens again.
     std::string error;
     ASSERT_TRUE(window->openProject(folder.path(), &error)) << error;
     for (const FolderEntry& entry : listFolder(folder.path()))
-      if (!entry.isFolder) EXPECT_FALSE(projectFile(entry.name.c_str()).empty()) << entry.name;
+      if (!entry.isFolder) {
+        EXPECT_FALSE(projectFile(entry.name.c_str()).empty()) << entry.name;
+      }
   }
 }
 

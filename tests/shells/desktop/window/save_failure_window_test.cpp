@@ -134,8 +134,12 @@ TEST_F(FolderSaveFailure, AFolderThatWentAwayIsToldAndNothingIsWrittenUnasked) {
     EXPECT_EQ(buttons.back(),
               (std::vector<std::string>{"OK", "Save As\xE2\x80\xA6", "Make the Folder Again"}));
     EXPECT_EQ(isDirectory(folder.path()), c.folderAgain);
-    if (c.folderAgain) EXPECT_EQ(readFileText(folder.path() + "/main.py"), "x = 4\n");
-    if (!c.folderAgain) EXPECT_FALSE(pathExists(folder.path())) << "nothing in the folder's place";
+    if (c.folderAgain) {
+      EXPECT_EQ(readFileText(folder.path() + "/main.py"), "x = 4\n");
+    }
+    if (!c.folderAgain) {
+      EXPECT_FALSE(pathExists(folder.path())) << "nothing in the folder's place";
+    }
     EXPECT_EQ(listFolder(elsewhere.path()).size(), c.elsewhereToo ? 1u : 0u);
     // The next case starts from the folder where it was.
     window->closeProject();
