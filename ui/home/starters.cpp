@@ -52,7 +52,9 @@ bool readStarter(const JsonValue& item, Starter& s) {
   s.include = stringList(item, "include");
   s.guideSteps = stringList(item, "guideSteps");
   s.screens = stringList(item, "screens");
-  if (const JsonValue* art = typedMember(item, "art", JsonValue::kArray)) s.art = toJsonText(*art);
+  // A starter with no pictures to draw (the blank one) asks for no art in any style.
+  if (const JsonValue* art = typedMember(item, "art", JsonValue::kArray); art && !art->items.empty())
+    s.art = toJsonText(*art);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/home/klu_home.h"
+#include "ui/home/starters.h"
 
 namespace klu::home {
 namespace {
@@ -56,6 +57,18 @@ TEST(NewProjectRequest, ArtIsAskedForUnlessTheLookIsTheDefault) {
   EXPECT_NE(newProjectRequest(s, &starter).find(R"("art":{"style":"cute",)"), std::string::npos);
   starter.art.clear();
   EXPECT_EQ(newProjectRequest(s, &starter).find("\"art\""), std::string::npos);
+}
+
+TEST(NewProjectRequest, AStarterWithAnEmptyArtListAsksForNoArtInAnyStyle) {
+  const char catalogue[] = R"([{"id":"StarterBlank","title":"Simple","art":[]},)"
+                           R"({"id":"StarterRunner","title":"Runner","art":[{"role":"hero"}]}])";
+  std::vector<Starter> starters;
+  ASSERT_TRUE(parseStarters(catalogue, sizeof catalogue - 1, starters));
+  ASSERT_EQ(starters.size(), 2u);
+  NewProjectSetup s = setup();
+  s.style = "pixel";
+  EXPECT_EQ(newProjectRequest(s, &starters[0]).find("\"art\""), std::string::npos);
+  EXPECT_NE(newProjectRequest(s, &starters[1]).find(R"("roles":[{"role":"hero"}])"), std::string::npos);
 }
 
 TEST(NewProjectRequest, NamesAreEscapedAndPythonReadsThemBack) {

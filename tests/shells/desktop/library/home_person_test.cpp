@@ -243,6 +243,34 @@ print(' '.join(sorted(n for n in z.namelist() if n.endswith('.png'))))
   }
 }
 
+// The keyboard alone: Ctrl+N opens the sheet with its name taking the keys,
+// the typed name replaces the suggested one, and Return makes the project
+// from the starter the sheet chose (the blank one, in the sheet's own style).
+TEST(HomePerson, CtrlNATypedNameAndReturnMakeTheProject) {
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  RunningKelto kelto(p.argv, p.env, p.root.path());
+  ASSERT_FALSE(kelto.socket.empty());
+  ASSERT_EQ(qa(kelto.socket, "capture " + p.root.path() + "/home.png"), 1);
+  const std::string id = keltoWindowId(p.x);
+  ASSERT_FALSE(id.empty());
+  auto keys = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"/usr/bin/xdotool", "windowfocus", "--sync", id});
+    return test::runChild(args, {{p.x.displayVariable()}}).exitCode == 0;
+  };
+  ASSERT_TRUE(keys({"key", "ctrl+n"}));
+  // The sheet is up once the window draws it.
+  ASSERT_EQ(qa(kelto.socket, "capture " + p.root.path() + "/sheet.png"), 1);
+  ASSERT_TRUE(keys({"type", "--delay", "60", "Moon Base"}));
+  ASSERT_TRUE(keys({"key", "Return"}));
+  EXPECT_TRUE(eventually([&] { return qa(kelto.socket, "workspace 0") == 1; })) << "Return made no project";
+  ASSERT_TRUE(typeALineAndWaitUntilKept(p, id));
+  EXPECT_EQ(kelto.quit(), 0);
+  const std::vector<UnsavedProject> kept = listUnsavedProjects(p.prefs + "/Unsaved");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].name, "Moon Base");
+}
+
 TEST(HomePerson, TheVeryFirstStartGoesIntoABlankProjectAndTheNextOneToTheHome) {
   PersonsSetup p;
   ASSERT_TRUE(p.x.ok());
