@@ -2,7 +2,7 @@
 // keyboard sees them, and the layout done again when the keyboard's height
 // over the window changes. Linux desktops offer no system screen keyboard
 // the window could ask for, so the keyboard has no watcher of its own.
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/window/app_window.h"
 #include "ui/c_interface/klu_views.h"
 

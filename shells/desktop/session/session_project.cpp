@@ -10,7 +10,7 @@
 #include "project/settings/project_settings.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/session/core_document_views.h"
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/packs/pack_registration.h"
 #include "shells/desktop/base/folder_display.h"

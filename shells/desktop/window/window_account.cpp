@@ -5,7 +5,7 @@
 // closed on its signal, the signed-in address kept for the next sign-in.
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/base/shell_clock.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/klu_views.h"

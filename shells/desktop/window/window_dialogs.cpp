@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shells/desktop/base/shell_clock.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/window/app_window.h"
 #include "ui/c_interface/workspace/klu_task_sheet.h"

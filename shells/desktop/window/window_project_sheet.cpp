@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/cpu_render/game_renderer.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/session/core_settings_sheet_view.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/pane_painter.h"

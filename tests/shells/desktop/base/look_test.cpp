@@ -2,7 +2,7 @@
 // merged with the environment's and the command line's overrides.
 #include <gtest/gtest.h>
 
-#include "shells/desktop/entry/look.h"
+#include "shells/desktop/base/look.h"
 #include "tests/shells/desktop/base/env_table.h"
 
 namespace klshell {

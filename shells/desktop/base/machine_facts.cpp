@@ -1,4 +1,4 @@
-#include "shells/desktop/entry/machine_facts.h"
+#include "shells/desktop/base/machine_facts.h"
 
 #include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_app.h"

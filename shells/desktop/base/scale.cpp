@@ -1,4 +1,4 @@
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,12 @@
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
+
+#include <strings.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "shells/desktop/base/resources.h"
-#include "shells/desktop/window/window_hooks.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/window_sdl.h"
 #include "ui/c_interface/klu_app.h"
@@ -58,6 +60,12 @@ int loadHelpOnce() {
   if (done) return 0;
   done = true;
   return loadHelpDocs(helpFolder(), klu_language());
+}
+
+bool isOpenableLink(const std::string& url) {
+  // Schemes are case-insensitive: HTTPS://… and MailTo:… are the same links.
+  auto starts = [&url](const char* scheme) { return strncasecmp(url.c_str(), scheme, std::strlen(scheme)) == 0; };
+  return starts("https://") || starts("http://") || starts("mailto:");
 }
 
 void setLinkOpener(LinkOpener opener, void* user) {

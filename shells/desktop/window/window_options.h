@@ -1,14 +1,12 @@
-// The options every application window is made from, read from the
-// environment first and the command line after it (so the option wins), and
-// the few values of an interactive run kept beside them.
+// The options every application window is made from (the program's entry
+// reads them from the environment first and the command line after it).
 #pragma once
 
 #include <climits>
 #include <cstdint>
 #include <string>
 
-#include "shells/desktop/base/environment.h"
-#include "shells/desktop/entry/look.h"
+#include "shells/desktop/base/look.h"
 
 namespace klshell {
 
@@ -51,34 +49,5 @@ struct WindowOptions {
   // and no dialog of the system's; the mode says what failed in its report.
   bool reportsByLines = false;
 };
-
-// What the performance profiler is handed.
-struct PerfOptions {
-  std::string scenario;
-  std::string project;  // the project the run times, as given; empty for the Platformer starter
-  std::string csvPath;
-  std::string secondPath;
-  int32_t warmupFrames = 120;
-  int32_t measuredFrames = 600;
-};
-
-// The values of an interactive run kept outside the options.
-struct RunValues {
-  int quitAfter = 0;  // milliseconds, 0 never
-  std::string captureDir;
-  std::string tag = "shell";
-  std::string logPath;
-  bool newInstance = false;
-  bool selfTest = false;
-  PerfOptions perf;
-};
-
-// Reads the options in their order: defaults, the environment, then
-// argv[1..argc-1]. `tempFolder` ends with '/' and places a performance run's files.
-WindowOptions readWindowOptions(int argc, char** argv, bool languageGiven, const EnvLookup& env, RunValues* run,
-                                const std::string& tempFolder);
-// The line that refuses a window option given without the value --help says
-// it takes (none follows it, or another option does); empty when every one has its value.
-std::string missingOptionValue(int argc, char** argv);
 
 }  // namespace klshell

@@ -1,6 +1,6 @@
 // The core's own lines stay off standard output, which a mode keeps for its
 // protocol or report.
-#include "shells/desktop/entry/mode_output.h"
+#include "shells/desktop/base/mode_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shells/desktop/entry/mode_output.h"
+#include "shells/desktop/base/mode_output.h"
 
 #include <cstring>
 #include <string_view>

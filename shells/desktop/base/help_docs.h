@@ -20,6 +20,8 @@ int addHelpFiles(const std::string& root, const std::string& relative);
 // Only the first call loads, from `helpFolder()` in the core's language.
 int loadHelpOnce();
 
+// True for the links the window opens: http, https and mailto, in any case.
+bool isOpenableLink(const std::string& url);
 using LinkOpener = void (*)(void* user, const char* url);
 // A null opener brings back the desktop's own (xdg-open).
 void setLinkOpener(LinkOpener opener, void* user);

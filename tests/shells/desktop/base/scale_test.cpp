@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shells/desktop/window/app_window.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 
 namespace klshell {
 namespace {

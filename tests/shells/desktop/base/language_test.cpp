@@ -3,7 +3,7 @@
 // text system takes from them.
 #include <gtest/gtest.h>
 
-#include "shells/desktop/entry/language.h"
+#include "shells/desktop/base/language.h"
 #include "tests/shells/desktop/base/env_table.h"
 #include "ui/c_interface/klu_app.h"
 

@@ -1,10 +1,10 @@
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/entry/option_reading.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/entry/usage_text.h"
 
 namespace klshell {

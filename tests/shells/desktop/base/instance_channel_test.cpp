@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/base/instance_channel.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/test_support/child_roles.h"

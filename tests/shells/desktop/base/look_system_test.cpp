@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shells/desktop/entry/look.h"
+#include "shells/desktop/base/look.h"
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"

@@ -1,4 +1,4 @@
-#include "shells/desktop/entry/language.h"
+#include "shells/desktop/base/language.h"
 
 #include <strings.h>
 

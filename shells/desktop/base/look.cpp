@@ -1,4 +1,4 @@
-#include "shells/desktop/entry/look.h"
+#include "shells/desktop/base/look.h"
 
 #include <strings.h>
 

@@ -1,6 +1,6 @@
 // The help folder reaches the core's store with paths relative to it, and
 // links leave the program only with a web or mail scheme.
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/base/instance_channel.h"
 
 #include <algorithm>
 #include <vector>
