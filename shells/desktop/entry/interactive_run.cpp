@@ -149,7 +149,8 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
   ChannelServer qa;
   if (options.qaChannel) {
     std::string path = qaSocketPath(processId());
-    if (!path.empty() && qa.listen(path, kQaMark, kQaMaxBytes, [] { SdlWindow::wake(); })) window.setQaChannel(&qa);
+    if (!path.empty() && qa.listen(path, kQaMark, kQaMaxBytes, [] { SdlWindow::wake(); }))
+      window.setQaChannel(&qa, [&window](const ChannelRequest& r) { return handleQaMessage(window, r); });
   }
 
   std::unique_ptr<LiveWindowSelfTest> selfTest;

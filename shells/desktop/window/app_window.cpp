@@ -22,7 +22,6 @@
 #include "shells/desktop/base/machine_facts.h"
 #include "shells/desktop/mcp/mcp_session_project.h"
 #include "shells/desktop/base/prefs_store.h"
-#include "shells/desktop/entry/qa_channel.h"
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/base/scale.h"
 #include "shells/desktop/base/shell_clock.h"

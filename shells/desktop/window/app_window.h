@@ -146,8 +146,11 @@ class AppWindow : public updates::UpdateHost {
   InstanceChannel::Handler instanceHandler();
   // The channel whose requests the window answers when it is woken.
   void setInstanceChannel(InstanceChannel* channel) { channel_ = channel; }
-  // The QA channel whose commands the window runs when it is woken.
-  void setQaChannel(ChannelServer* qa) { qa_ = qa; }
+  // The QA channel whose commands the window runs, through `answer`, when it is woken.
+  void setQaChannel(ChannelServer* qa, ChannelServer::Handler answer) {
+    qa_ = qa;
+    qaAnswer_ = std::move(answer);
+  }
   void requestFrame() { damaged_ = true; }
   // A frame is drawn soon, of what changed only.
   void wantFrame() { frameWanted_ = true; }
@@ -433,7 +436,7 @@ class AppWindow : public updates::UpdateHost {
   void keepMinimumSize();
   // Text input, the microphone and the sound panes' undo (window_devices.cpp).
   void makeTextInput();
-  // Screen readers on the accessibility bus read and drive the main window (access/window_access.cpp).
+  // Screen readers on the accessibility bus read and drive the main window (window_access.cpp).
   void makeAccessibility();
   // The focused field, its place and whether text input is on follow the window's state.
   void followTextInput();
@@ -573,7 +576,7 @@ class AppWindow : public updates::UpdateHost {
   bool startFirstRun(std::string* error);
   void installProjectCallbacks();
   void readSystemTouch();
-  // The touch keyboard and the window's side of it (input/window_touch_keyboard.cpp).
+  // The touch keyboard and the window's side of it (window_touch_keyboard.cpp).
   class KeyboardHost;
   void makeTouchKeyboard();
   // Where the focused view's origin lies in the client area, in points.
@@ -608,6 +611,7 @@ class AppWindow : public updates::UpdateHost {
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
   InstanceChannel* channel_ = nullptr;
   ChannelServer* qa_ = nullptr;
+  ChannelServer::Handler qaAnswer_;
   bool focusOverride_ = false;
   bool modifierOverride_ = false;
   unsigned overrideModifiers_ = 0;
