@@ -18,7 +18,7 @@
 #include "shells/platform/file_posix.h"
 #include "support/picture/png_image.h"
 
-#include "tests/shells/desktop/window/project_sheet_window.h"
+#include "tests/shells/desktop/window/sheets/project_sheet_window.h"
 
 namespace klshell {
 namespace {

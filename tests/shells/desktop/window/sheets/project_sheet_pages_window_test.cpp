@@ -18,7 +18,7 @@
 #include "support/picture/png_image.h"
 #include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/workspace/pane_kinds.h"
-#include "tests/shells/desktop/window/project_sheet_window.h"
+#include "tests/shells/desktop/window/sheets/project_sheet_window.h"
 #include "ui/home/new_project_request.h"
 #include "ui/home/starters.h"
 #include "ui/workspace/view_factory.h"
