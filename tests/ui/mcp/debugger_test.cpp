@@ -11,7 +11,7 @@
 
 #include "project/inspection/shown_frame.h"
 #include "project/inspection/world_json.h"
-#include "project/session/game_picture.h"
+#include "project/session/picture/game_picture.h"
 #include "engine/sound/samples/wav.h"
 #include "project/session/session.h"
 #include "support/json/json_fragments.h"

@@ -1,5 +1,5 @@
 // Cover scaling with 64-bit sums, so that no source size can overflow them.
-#include "project/session/cover_scaling.h"
+#include "project/session/picture/cover_scaling.h"
 
 namespace klu::game {
 namespace {
