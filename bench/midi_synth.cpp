@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/sound/midi_decoder.h"
-#include "engine/sound/tracker_decoder.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/music/midi_decoder.h"
+#include "engine/sound/music/tracker_decoder.h"
+#include "engine/sound/samples/wav.h"
 #include "tests/engine/core/test_platform.h"
 #include "tests/engine/sound/sound_fixtures.h"
 

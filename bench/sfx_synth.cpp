@@ -2,7 +2,7 @@
 // rendered to WAV bytes, as the sound-effect maker does on the window thread.
 #include <benchmark/benchmark.h>
 
-#include "engine/sound/sfx_synth.h"
+#include "engine/sound/effects/sfx_synth.h"
 
 namespace {
 

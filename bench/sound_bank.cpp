@@ -2,8 +2,8 @@
 // each sound's decode, peaks and preview buffer.
 #include <benchmark/benchmark.h>
 
-#include "engine/sound/sfx_synth.h"
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sfx_synth.h"
+#include "engine/sound/effects/sound_bank.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/sound_bank.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/effects/sound_bank.h"
+#include "engine/sound/samples/wav.h"
 #include "project/session/session.h"
 #include "ui/sound/audio_view.h"
 #include "ui/sound/sound_bank_view.h"

@@ -4,7 +4,7 @@
 
 
 #include "engine/core/storage_json.h"
-#include "engine/sound/soundfont.h"
+#include "engine/sound/music/soundfont.h"
 #include "support/core_output.h"
 
 namespace {

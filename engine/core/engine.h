@@ -22,7 +22,7 @@
 #include "engine/core/font.h"
 #include "engine/core/input_snapshot.h"
 #include "engine/world/matrix.h"
-#include "engine/sound/music_asset.h"
+#include "engine/sound/music/music_asset.h"
 #include "engine/core/net_session.h"
 #include "engine/core/render_effects.h"
 #include "engine/runtime/script_runtime.h"

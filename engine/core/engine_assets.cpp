@@ -2,8 +2,8 @@
 // music files and fonts by name id. Each file is asked for at most once per
 // run; a missing one is cached as empty.
 #include "engine/core/engine.h"
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/samples/wav.h"
 
 namespace {
 

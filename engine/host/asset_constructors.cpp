@@ -9,7 +9,7 @@
 #include "engine/host/engine_host.h"
 #include "engine/host/host_values.h"
 #include "engine/host/value_objects.h"
-#include "engine/sound/music_asset.h"
+#include "engine/sound/music/music_asset.h"
 #include "engine/sound/sound.h"
 #include "script/vm/heap_objects.h"
 #include "script/builtins/number_ops.h"

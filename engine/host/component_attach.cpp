@@ -7,7 +7,7 @@
 #include "engine/host/host_name_tables.h"
 #include "engine/host/thing_bytes.h"
 #include "engine/host/value_objects.h"
-#include "engine/sound/music_asset.h"
+#include "engine/sound/music/music_asset.h"
 #include "script/vm/heap_objects.h"
 
 namespace kelto_script {

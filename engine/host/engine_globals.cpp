@@ -7,7 +7,7 @@
 #include "engine/core/input_snapshot.h"
 #include "engine/core/render_effects.h"
 #include "engine/core/sprite_info.h"
-#include "engine/sound/music_asset.h"
+#include "engine/sound/music/music_asset.h"
 #include "engine/host/call_reading.h"
 #include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"

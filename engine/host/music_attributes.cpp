@@ -4,7 +4,7 @@
 #include "engine/host/call_reading.h"
 #include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
-#include "engine/sound/music_asset.h"
+#include "engine/sound/music/music_asset.h"
 
 namespace kelto_script {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/sound/byte_reader.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/byte_reader.h"
+#include "engine/sound/samples/wav.h"
 #include "script/maths/maths.h"
 
 namespace maths = kelto_script::maths;

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/sound/midi_decoder.h"
-#include "engine/sound/ogg_decode.h"
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/soundfont.h"
-#include "engine/sound/tracker_decoder.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/music/midi_decoder.h"
+#include "engine/sound/samples/ogg_decode.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/music/soundfont.h"
+#include "engine/sound/music/tracker_decoder.h"
+#include "engine/sound/samples/wav.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/music_decoder.h"
-#include "engine/sound/sample_buffer.h"
+#include "engine/sound/music/music_decoder.h"
+#include "engine/sound/samples/sample_buffer.h"
 
 class SoundFont;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 
 namespace klu::sound {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/sound/sample_buffer.h"
+#include "engine/sound/samples/sample_buffer.h"
 #include "engine/world/components.h"
 
 // Interleaved float samples with their rate and channel count, as the WAV

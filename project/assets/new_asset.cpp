@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "project/art/art_files.h"
 #include "project/assets/asset_credits.h"
 #include "project/assets/asset_kinds.h"

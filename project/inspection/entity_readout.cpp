@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
-#include "engine/sound/music_decoder.h"
+#include "engine/sound/music/music_decoder.h"
 #include "engine/sound/sound.h"
 #include "project/inspection/readout_format.h"
 #include "support/fnv1a.h"

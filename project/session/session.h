@@ -20,7 +20,7 @@
 #include "engine/core/input_snapshot.h"
 #include "engine/core/render_effects.h"
 #include "engine/sound/preview_player.h"
-#include "project/session/game_picture.h"
+#include "project/session/picture/game_picture.h"
 #include "project/session/game_audio_ring.h"
 #include "project/session/gamepad_records.h"
 #include "project/session/kept_frame.h"

@@ -13,7 +13,7 @@
 #include "support/fnv1a.h"
 #include "support/json/json_reader.h"
 #include "engine/core/engine.h"
-#include "engine/sound/music_asset.h"
+#include "engine/sound/music/music_asset.h"
 #include "engine/runtime/project_build.h"
 
 namespace klu::game {

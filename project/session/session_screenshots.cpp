@@ -5,7 +5,7 @@
 #include <climits>
 #include <new>
 
-#include "project/session/cover_scaling.h"
+#include "project/session/picture/cover_scaling.h"
 #include "project/session/session.h"
 #include "support/picture/png_image.h"
 

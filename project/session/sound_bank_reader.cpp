@@ -1,6 +1,6 @@
 // The session's sound bank reader: the bank model loads the archive, and
 // each sound leaves with its name and WAV bytes in the bank's order.
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "project/session/sound_bank_files.h"
 
 namespace klu::game {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/sound/sfx_recipe.h"
-#include "engine/sound/sfx_synth.h"
+#include "engine/sound/effects/sfx_recipe.h"
+#include "engine/sound/effects/sfx_synth.h"
 #include "project/packs/manifests.h"
 #include "project/packs/pack_registry.h"
 #include "shells/content_packer/content_files.h"

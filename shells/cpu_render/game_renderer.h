@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "project/session/game_picture_record.h"
+#include "project/session/picture/game_picture_record.h"
 #include "shells/cpu_render/band_workers.h"
 #include "shells/cpu_render/picture_content.h"
 #include "shells/cpu_render/pixel_target.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_draw_command.h"
-#include "project/session/game_picture_record.h"
+#include "project/session/picture/game_picture_record.h"
 #include "support/picture/klu_image.h"
 
 namespace klshell {

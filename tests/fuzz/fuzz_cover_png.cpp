@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "project/session/cover_scaling.h"
+#include "project/session/picture/cover_scaling.h"
 #include "project/session/session.h"
 #include "support/picture/png_image.h"
 

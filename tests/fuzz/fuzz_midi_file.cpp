@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/sound/midi_decoder.h"
-#include "engine/sound/ogg_decode.h"
+#include "engine/sound/music/midi_decoder.h"
+#include "engine/sound/samples/ogg_decode.h"
 #include "tests/engine/sound/sound_fixtures.h"
 
 namespace {

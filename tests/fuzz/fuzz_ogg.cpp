@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/sound/ogg_decode.h"
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/vorbis_decoder.h"
+#include "engine/sound/samples/ogg_decode.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/music/vorbis_decoder.h"
 
 // Debian's stb_vorbis keeps some of its setup memory when a malformed
 // stream fails to open; that leak is the library's, not ours.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/base/instance_channel.h"
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/platform/local_socket.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sound_bank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

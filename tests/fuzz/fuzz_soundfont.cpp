@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/sound/soundfont.h"
+#include "engine/sound/music/soundfont.h"
 
 // Debian's stb_vorbis keeps some of its setup memory when a malformed
 // stream fails to open; that leak is the library's, not ours.

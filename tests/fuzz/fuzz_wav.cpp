@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/sound/sound.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "ui/code/assist/definitions.h"
 #include "ui/code/assist/module_members.h"
 #include "ui/code/assist/spawn_sites.h"
-#include "engine/sound/sample_buffer.h"
+#include "engine/sound/samples/sample_buffer.h"
 #include "support/picture/klu_image.h"
 #include "ui/code/assets/asset_card.h"
 #include "ui/code/assets/preview_cache.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "project/session/game_picture.h"
+#include "project/session/picture/game_picture.h"
 #include "project/session/session.h"
 #include "support/json/json_fragments.h"
 #include "support/picture/png_image.h"

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <utility>
 
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/samples/wav.h"
 #include "project/assets/asset_names.h"
 #include "project/packs/pack_files.h"
 #include "project/packs/pack_registry.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/sound/sample_utilities.h"
+#include "engine/sound/samples/sample_utilities.h"
 #include "project/session/session.h"
 #include "support/l10n/l10n.h"
 #include "ui/icons/icons.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "ui/commands/command_table.h"
 #include "ui/commands/shortcuts.h"
 #include "ui/icons/icons.h"

@@ -3,7 +3,7 @@
 // they fall in, shared by the column and the tray arrangements.
 #pragma once
 
-#include "engine/sound/sfx_recipe.h"
+#include "engine/sound/effects/sfx_recipe.h"
 #include "ui/sound/sfx_view.h"
 #include "ui/sound/sound_element_kinds.h"
 

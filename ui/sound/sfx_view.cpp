@@ -6,9 +6,9 @@
 #include <ctime>
 
 #include "engine/sound/preview_player.h"
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/sfx_synth.h"
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/effects/sfx_synth.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "project/session/clock.h"
 #include "ui/view/hash_bytes.h"
 #include "ui/commands/shortcuts.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/sfx_recipe.h"
+#include "engine/sound/effects/sfx_recipe.h"
 #include "ui/sound/sound_view.h"
 
 namespace klu::sound {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/sound/preview_player.h"
-#include "engine/sound/sfx_synth.h"
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sfx_synth.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "project/session/session.h"
 #include "ui/theme/theme_colours.h"
 #include "ui/theme/ui_fonts.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/platform/process_facts.h"
 
 namespace klshell {

@@ -7,11 +7,11 @@
 
 #include "shells/desktop/base/environment.h"
 #include "shells/desktop/entry/interactive_run.h"
-#include "shells/desktop/entry/language.h"
-#include "shells/desktop/entry/mode_output.h"
+#include "shells/desktop/base/language.h"
+#include "shells/desktop/base/mode_output.h"
 #include "shells/desktop/entry/mode_table.h"
 #include "shells/desktop/entry/usage_text.h"
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/entry/option_reading.h"
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/platform/local_socket.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "shells/desktop/window/app_window.h"
-#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/base/instance_channel.h"
 #include "shells/desktop/selftest/live_window_self_test.h"
-#include "shells/desktop/entry/mode_output.h"
+#include "shells/desktop/base/mode_output.h"
 #include "shells/desktop/entry/qa_channel.h"
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/entry/option_reading.h"
 #include "shells/desktop/perf/perf_project.h"
 #include "shells/desktop/perf/perf_run.h"
 #include "shells/platform/file_posix.h"
@@ -149,7 +149,8 @@ int runInteractive(int argc, char** argv, bool languageGiven, const EnvLookup& e
   ChannelServer qa;
   if (options.qaChannel) {
     std::string path = qaSocketPath(processId());
-    if (!path.empty() && qa.listen(path, kQaMark, kQaMaxBytes, [] { SdlWindow::wake(); })) window.setQaChannel(&qa);
+    if (!path.empty() && qa.listen(path, kQaMark, kQaMaxBytes, [] { SdlWindow::wake(); }))
+      window.setQaChannel(&qa, [&window](const ChannelRequest& r) { return handleQaMessage(window, r); });
   }
 
   std::unique_ptr<LiveWindowSelfTest> selfTest;

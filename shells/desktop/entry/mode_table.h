@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "shells/desktop/base/mode_call.h"
+
 namespace klshell {
 
 // The rule on argc a row needs to match.
@@ -18,14 +20,6 @@ enum class ModeStream : uint8_t {
   standardOutput,  // always standard output, flushed and not closed
   none,            // no report stream is opened
 };
-
-struct ModeCall {
-  int argc;
-  char** argv;
-  FILE* out;  // never null for report streams
-};
-
-using ModeEntry = int (*)(const ModeCall& call);
 
 struct ModeRow {
   const char* argument;

@@ -1,7 +1,6 @@
 #include "shells/desktop/export/export_controller.h"
 
 #include "shells/desktop/export/export_step.h"
-#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/game/klu_export.h"
 #include "ui/c_interface/workspace/klu_export_sheet.h"
@@ -145,16 +144,6 @@ bool ExportController::pollShare() {
     message = shareMessage(shareOutcome);
     klu_export_sheet_set_status(view, 3, message.c_str());
   }
-  return true;
-}
-
-bool ExportController::press(const char* elementId, double now) {
-  FoundNode node;
-  if (!findElementNode(view, elementId, &node, false) || !klu_view_access_act(view, int(node.node.id), 1)) return false;
-  const KLUFrame* frame = klu_view_frame(view, now);
-  if (!frame || !noteAction(*frame)) return false;
-  runAction();
-  klu_view_frame(view, now + 0.01);
   return true;
 }
 

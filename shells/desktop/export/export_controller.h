@@ -48,10 +48,6 @@ class ExportController {
   bool hasShareJob() const { return shareJob_ != nullptr; }
   // Where the shares go and the key they are signed with.
   void setShareEndpoint(const ShareEndpoint& endpoint);
-  // Frames the sheet, then performs what pressing the element posts; false
-  // when the element is missing or posted nothing the controller took.
-  bool press(const char* elementId, double now);
-
   KLUView* view = nullptr;
   ExportPlaces places;  // where runtimes and resources are found: this program's
   std::string revealPath;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "shells/desktop/base/error_text.h"
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 #include "shells/desktop/library/home_catalogue_projects.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/library/library_listing.h"
@@ -16,7 +16,6 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/session/session_unsaved_store.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/desktop/window/window_hooks.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/process_facts.h"
 #include "ui/c_interface/klu_app.h"
@@ -469,7 +468,7 @@ void HomeLibrary::performGeneral(const HomeAction& action, const std::string& pa
         say("That project isn't there any more.");
       } else if (revealProject) {
         revealProject(path);
-      } else if (!defaultWindowSystem().reveal(path, true)) {
+      } else if (!revealInFileManager(path, true)) {
         say("The file manager could not be opened.");
       }
       break;

@@ -3,9 +3,12 @@
 #include <ctime>
 
 #include "shells/desktop/session/deleted_files.h"
+#include "shells/desktop/base/folder_display.h"
 #include "shells/desktop/base/paths.h"
+#include "shells/platform/file_manager_dbus.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/trash_gio.h"
+#include "shells/platform/window_sdl.h"
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/game/klu_game_origin.h"
 
@@ -60,6 +63,20 @@ bool folderPackage(const std::string& folder, std::vector<uint8_t>& out,
 }
 
 }  // namespace
+
+std::string revealTarget(const std::string& path, bool select) {
+  if (!select) return path;
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool revealInFileManager(const std::string& path, bool select) {
+  if (path.empty()) return false;
+  // The file manager shows the item selected; without one on the bus its folder opens.
+  if (select && fileManagerShowItems({explorerSelectArgument(path)})) return true;
+  return openUrl(fileUrl(revealTarget(path, select)));
+}
 
 bool moveToRecycleBin(const std::string& path, std::string* error) {
   const std::string absolute = normalPath(path);

@@ -9,6 +9,10 @@
 
 namespace klshell {
 
+// The folder a reveal opens: the file's folder when selecting, else the path itself.
+std::string revealTarget(const std::string& path, bool select);
+// Shows a file selected in the file manager (select) or opens a folder; false when neither could be done.
+bool revealInFileManager(const std::string& path, bool select);
 // True when the path is gone afterwards; `error` (may be null) says why a step failed.
 bool moveToRecycleBin(const std::string& path, std::string* error);
 // The package of a folder project: its top-level files (no dot-files but

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <set>
 
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 #include "shells/desktop/mcp/mcp_http_message.h"
 #include "shells/desktop/mcp/mcp_live_session.h"
 #include "shells/desktop/mcp/mcp_log.h"

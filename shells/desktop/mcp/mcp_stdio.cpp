@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "project/file_sets/project_file_set.h"
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 #include "shells/desktop/mcp/mcp_log.h"
 #include "shells/desktop/mcp/mcp_picture_renderer.h"
 #include "shells/desktop/packs/pack_registration.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "support/zip/zip_raw_entries.h"
 #include "ui/c_interface/klu_handles.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/perf/perf_options.h"
 #include "shells/desktop/window/frame_profiler.h"
 
 namespace klshell {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 
 namespace klshell {
 

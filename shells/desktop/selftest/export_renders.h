@@ -3,7 +3,7 @@
 // each saved as a PNG picture for review.
 #pragma once
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 
 namespace klshell {
 

@@ -109,7 +109,7 @@ int runExportSelfTest(const std::string& folderArgument, FILE* out) {
       !hasElement(first->view, "export.mode.share") && hasElement(first->view, "export.mode.web") &&
           hasElement(first->view, "export.mode.windows") && !hasElement(first->view, "export.share") &&
           findElementNode(first->view, "export.build", &build, false));
-  checks.check("Build asks for a web build", first->press("export.build", 2.0));
+  checks.check("Build asks for a web build", pressExportSheet(*first, "export.build", 2.0));
   // The sample carries its title, so the build is named after it.
   checks.check("the ZIP is named after the game", shared.suggested == "Coin Climb (Web).zip", shared.suggested);
   std::vector<klu::ZipEntry> webArchive;
@@ -136,13 +136,13 @@ int runExportSelfTest(const std::string& folderArgument, FILE* out) {
                std::to_string(fromSheet.size()));
   checks.check("Ready: the file and Show in Folder", hasElement(first->view, "export.reveal"));
   checks.check("Show in Folder shows the file written",
-               first->press("export.reveal", 3.0) && shared.revealed == first->revealPath);
+               pressExportSheet(*first, "export.reveal", 3.0) && shared.revealed == first->revealPath);
   clickElement(first->view, "export.mode.windows", false);
   klu_view_frame(first->view, 4.0);
   checks.check("Export Linux chosen", klu_export_sheet_mode(first->view) == 1);
   shared.cancel = true;
   const std::string before = first->revealPath;
-  checks.check("a cancelled save: back to Build", first->press("export.build", 5.0) &&
+  checks.check("a cancelled save: back to Build", pressExportSheet(*first, "export.build", 5.0) &&
                                                       hasElement(first->view, "export.build") &&
                                                       !hasElement(first->view, "export.reveal"));
   shared.cancel = false;
@@ -152,7 +152,7 @@ int runExportSelfTest(const std::string& folderArgument, FILE* out) {
   if (player.empty()) {
     checks.line("skip the desktop build: no runtimes/Linux/KeltoPlayer beside the program (build KeltoPlayer)");
   } else {
-    checks.check("Build asks for a Linux build", first->press("export.build", 6.0));
+    checks.check("Build asks for a Linux build", pressExportSheet(*first, "export.build", 6.0));
     std::vector<klu::ZipEntry> desktopArchive;
     const bool desktopRead = readZip(first->revealPath, desktopArchive) && first->revealPath != before;
     const std::vector<std::string> desktopNames = {"Coin Climb", "game.kelto", "libcrypto.so.3", "libstb.so.0",
@@ -169,7 +169,7 @@ int runExportSelfTest(const std::string& folderArgument, FILE* out) {
     checks.check("the same game.kelto as the web build",
                  written && readZip(shared.folder + "/game-desktop.kelto", fromDesktop) && sameEntries(fromDesktop, fromDirect));
   }
-  checks.check("Done finishes the sheet", first->press("export.done", 7.0) && first->done);
+  checks.check("Done finishes the sheet", pressExportSheet(*first, "export.done", 7.0) && first->done);
 
   ExportHooks named = makeHooks(shared);
   named.projectName = [] { return std::string("My Game"); };
@@ -187,12 +187,12 @@ int runExportSelfTest(const std::string& folderArgument, FILE* out) {
   }
   shared.package = untitled;
   checks.check("My Game: the web ZIP is My Game (Web).zip",
-               second->press("export.build", 8.0) && shared.suggested == "My Game (Web).zip", shared.suggested);
+               pressExportSheet(*second, "export.build", 8.0) && shared.suggested == "My Game (Web).zip", shared.suggested);
   if (!player.empty()) {
     clickElement(second->view, "export.mode.windows", false);
     klu_view_frame(second->view, 9.0);
     std::vector<klu::ZipEntry> entries;
-    const bool pressed = second->press("export.build", 10.0);
+    const bool pressed = pressExportSheet(*second, "export.build", 10.0);
     const bool ok = pressed && readZip(second->revealPath, entries) && shared.suggested == "My Game (Linux).zip" &&
                     !entries.empty() && entries[0].name == "My Game";
     checks.check("My Game: the Linux ZIP holds the program My Game", ok,

@@ -7,7 +7,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/input/input_helpers.h"
 #include "shells/desktop/selftest/picture_files.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/klu_views.h"

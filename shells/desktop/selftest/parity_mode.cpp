@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shells/desktop/entry/mode_output.h"
+#include "shells/desktop/base/mode_output.h"
 #include "shells/desktop/selftest/image_compare.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/window/view_images.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "ui/view/platform_record.h"
 
 namespace klshell {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "ui/c_interface/klu_handles.h"
 

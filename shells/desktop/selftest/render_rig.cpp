@@ -7,7 +7,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/window_project.h"
 #include "shells/desktop/selftest/picture_files.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/platform/file_posix.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "shells/desktop/entry/mode_table.h"
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/base/mode_call.h"
+#include "shells/desktop/window/window_options.h"
 
 namespace klshell {
 

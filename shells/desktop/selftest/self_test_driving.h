@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/window/window_options.h"
 #include "ui/c_interface/klu_handles.h"
 #include "ui/view/access_node.h"
 #include "ui/view/event.h"

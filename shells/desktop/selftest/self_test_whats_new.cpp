@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/library/library_marks.h"
 #include "shells/desktop/base/prefs_store.h"

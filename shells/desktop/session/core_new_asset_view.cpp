@@ -1,6 +1,6 @@
 #include "shells/desktop/session/core_new_asset_view.h"
 
-#include "shells/desktop/window/command_routing.h"
+#include "shells/desktop/base/view_kinds.h"
 #include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"
 

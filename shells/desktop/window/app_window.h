@@ -34,8 +34,8 @@
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/window/inline_edit_box.h"
 #include "shells/desktop/input/input_helpers.h"
-#include "shells/desktop/entry/instance_channel.h"
-#include "shells/desktop/entry/look.h"
+#include "shells/desktop/base/instance_channel.h"
+#include "shells/desktop/base/look.h"
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "shells/desktop/input/mic_recorder.h"
 #include "shells/desktop/window/own_layer.h"
@@ -49,7 +49,7 @@
 #include "shells/desktop/input/touch_keyboard.h"
 #include "shells/desktop/input/view_field_client.h"
 #include "shells/desktop/window/window_hooks.h"
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/window/window_options.h"
 #include "shells/desktop/window/window_project.h"
 #include "shells/platform/appearance_dbus.h"
 #include "shells/platform/audio_sdl.h"
@@ -146,8 +146,11 @@ class AppWindow : public updates::UpdateHost {
   InstanceChannel::Handler instanceHandler();
   // The channel whose requests the window answers when it is woken.
   void setInstanceChannel(InstanceChannel* channel) { channel_ = channel; }
-  // The QA channel whose commands the window runs when it is woken.
-  void setQaChannel(ChannelServer* qa) { qa_ = qa; }
+  // The QA channel whose commands the window runs, through `answer`, when it is woken.
+  void setQaChannel(ChannelServer* qa, ChannelServer::Handler answer) {
+    qa_ = qa;
+    qaAnswer_ = std::move(answer);
+  }
   void requestFrame() { damaged_ = true; }
   // A frame is drawn soon, of what changed only.
   void wantFrame() { frameWanted_ = true; }
@@ -340,16 +343,16 @@ class AppWindow : public updates::UpdateHost {
   // An "ai." command: "ai.new-token" renews the token, another id copies the
   // host's text for it. True when it did something.
   bool runAiCommand(const std::string& id);
-  // Pack downloads (window_pack_downloads.cpp): made on first use; finished ones are taken on their message.
+  // Pack downloads (services/window_pack_downloads.cpp): made on first use; finished ones are taken on their message.
   PackDownloads& packDownloads();
   void startPackDownloads();
   void takePackDownloads();
   // The shell's facts for the settings sheet, as key and value rows.
   std::vector<std::pair<std::string, std::string>> settingsReport();
 
-  // The updater of the main window (window_updater.cpp); null in other windows.
+  // The updater of the main window (services/window_updater.cpp); null in other windows.
   WindowUpdates* updates() const { return updates_.get(); }
-  // The drawn dialogs (window_dialogs.cpp): the main window shows them over
+  // The drawn dialogs (sheets/window_dialogs.cpp): the main window shows them over
   // itself or over the Settings window when the person asked there; each
   // takes all the input of the window it shows over until it is answered.
   bool showDialog(const updates::Dialog& dialog, updates::DialogDone done) override;
@@ -360,7 +363,7 @@ class AppWindow : public updates::UpdateHost {
   // The dialog over this window, for tests and captures; null when none shows.
   KLUView* dialogView() const { return overSheet_; }
 
-  // The account (window_account.cpp): the main window's account side and
+  // The account (services/window_account.cpp): the main window's account side and
   // the sign-in sheet shown over a settings window's own view.
   AccountShell* accountShell() const { return account_.get(); }
   // Hands the account's answers over and starts its next request; redraws on a change.
@@ -433,7 +436,7 @@ class AppWindow : public updates::UpdateHost {
   void keepMinimumSize();
   // Text input, the microphone and the sound panes' undo (window_devices.cpp).
   void makeTextInput();
-  // Screen readers on the accessibility bus read and drive the main window (access/window_access.cpp).
+  // Screen readers on the accessibility bus read and drive the main window (window_access.cpp).
   void makeAccessibility();
   // The focused field, its place and whether text input is on follow the window's state.
   void followTextInput();
@@ -479,14 +482,14 @@ class AppWindow : public updates::UpdateHost {
   void noteGameDamage(const std::vector<FrameSource>& sources, int width, int height);
   // The caption bar and the edit box, drawn over the content.
   const KLUFrame* overlayFrame();
-  // The New Asset sheet's frame over the whole window, and its requests answered (window_sheets.cpp).
+  // The New Asset sheet's frame over the whole window, and its requests answered (sheets/window_sheets.cpp).
   void addNewAssetFrames(double time, std::vector<FrameSource>& sources);
   void layoutNewAssetSheet(float width, float height);
   // The event for the New Asset sheet; false when it is not open.
   bool newAssetEvent(const KLUEvent& e);
   void answerNewAssetRequest(const KLUFrame* frame);
   // The project sheet's frame with its requests answered, its demo's picture and its
-  // input (window_project_sheet.cpp).
+  // input (sheets/window_project_sheet.cpp).
   void addProjectSheetFrame(double time, std::vector<FrameSource>& sources);
   void noteProjectSheetGame(const std::vector<FrameSource>& sources, int width, int height);
   void drawWithGame(CpuRenderer& renderer, const FrameSource& source, ViewImages* images);
@@ -526,7 +529,7 @@ class AppWindow : public updates::UpdateHost {
   bool targetPane(int paneId, PaneSpot* out);
   void makeLiveHost();
   void applyAiSetting();
-  // The consent sheet and the assistant pane (window_assistant.cpp).
+  // The consent sheet and the assistant pane (services/window_assistant.cpp).
   void installAssistant();
   McpConsent aiConsent(McpLiveSession& session);
   void showConsentSheet(const std::string& client);
@@ -554,7 +557,7 @@ class AppWindow : public updates::UpdateHost {
   int ask(const std::string& text, const std::vector<std::string>& buttons);
   // A system dialog waits for the person on a thread of its own while the
   // window keeps drawing; input to the window meanwhile is the dialog's,
-  // other events wait for the answer (dialogs_aside.cpp). With `stopOnClose`,
+  // other events wait for the answer (sheets/dialogs_aside.cpp). With `stopOnClose`,
   // a request to close the window (the desktop's SIGTERM too) sets it, so the
   // dialog ends, and the close follows once it has.
   void runAside(const std::function<void()>& dialog, std::atomic<bool>* stopOnClose = nullptr);
@@ -573,7 +576,7 @@ class AppWindow : public updates::UpdateHost {
   bool startFirstRun(std::string* error);
   void installProjectCallbacks();
   void readSystemTouch();
-  // The touch keyboard and the window's side of it (input/window_touch_keyboard.cpp).
+  // The touch keyboard and the window's side of it (window_touch_keyboard.cpp).
   class KeyboardHost;
   void makeTouchKeyboard();
   // Where the focused view's origin lies in the client area, in points.
@@ -586,7 +589,7 @@ class AppWindow : public updates::UpdateHost {
   void takeSettingsEvents();
   void runSettingsCommand(const std::string& id);
   void makeUpdater();
-  // The dialog's frame over the window's others, and the input it takes (window_dialogs.cpp).
+  // The dialog's frame over the window's others, and the input it takes (sheets/window_dialogs.cpp).
   void addDialogFrame(double time, std::vector<FrameSource>& sources);
   bool dialogEvent(const KLUEvent& e);
   bool dialogPointer(PointerMessage message, float x, float y, const PointerRecord& pointer);
@@ -608,6 +611,7 @@ class AppWindow : public updates::UpdateHost {
   PrefsStore prefs_;  // outlives the project, whose layouts it keeps
   InstanceChannel* channel_ = nullptr;
   ChannelServer* qa_ = nullptr;
+  ChannelServer::Handler qaAnswer_;
   bool focusOverride_ = false;
   bool modifierOverride_ = false;
   unsigned overrideModifiers_ = 0;

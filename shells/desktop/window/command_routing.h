@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shells/desktop/base/view_kinds.h"
+
 namespace klshell {
 
 struct QueuedCommand {
@@ -63,26 +65,6 @@ enum ShellRequestKind : int32_t {
 
 // A view asking for a font file (the font view, the New Asset sheet).
 bool isFontImportRequest(int kind, const char* text);
-
-// View kinds the window answers by.
-enum WindowViewKind : int32_t {
-  kViewCode = 1,
-  kViewSprite = 7,
-  kViewTilemap = 8,
-  kViewFont = 9,
-  kViewSoundEffect = 20,
-  kViewSoundBank = 21,
-  kViewFiles = 40,
-  kViewNewAsset = 43,
-  kViewHelp = 70,
-  kViewSettings = 80,
-  kViewTaskSheet = 83,
-};
-
-// The pixel editors: the sprite and tilemap editors.
-inline bool isCanvasView(int viewKind) { return viewKind == kViewSprite || viewKind == kViewTilemap; }
-// The sound effect maker and the sound bank, which edit a sound bank.
-inline bool isSoundBankView(int viewKind) { return viewKind == kViewSoundEffect || viewKind == kViewSoundBank; }
 
 // The mark of a pixel-clipboard PNG the window put on the system clipboard:
 // FNV-1a of the bytes (from basis 1469598103934665603) XOR the length.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/window/view_images.h"
 #include "shells/desktop/window/window_project.h"
 #include "ui/c_interface/klu_handles.h"

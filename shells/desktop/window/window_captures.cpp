@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "shells/cpu_render/game_renderer.h"
-#include "shells/desktop/entry/language.h"
+#include "shells/desktop/base/language.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/game_window.h"
 #include "shells/desktop/window/pane_painter.h"

@@ -1,43 +1,19 @@
 #include "shells/desktop/window/window_hooks.h"
 
-#include <strings.h>
-
-#include <cstring>
-
-#include "shells/desktop/base/folder_display.h"
 #include "shells/desktop/window/file_dialogs.h"
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/platform/clipboard_sdl.h"
 #include "shells/platform/colour_dialog_zenity.h"
-#include "shells/platform/file_manager_dbus.h"
 #include "shells/platform/zenity_run.h"
 
 #include "shells/platform/window_sdl.h"
 
 namespace klshell {
 
-std::string revealTarget(const std::string& path, bool select) {
-  if (!select) return path;
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool isOpenableLink(const std::string& url) {
-  // Schemes are case-insensitive: HTTPS://… and MailTo:… are the same links.
-  auto starts = [&url](const char* scheme) { return strncasecmp(url.c_str(), scheme, std::strlen(scheme)) == 0; };
-  return starts("https://") || starts("http://") || starts("mailto:");
-}
-
 WindowSystem defaultWindowSystem() {
   WindowSystem s;
-  s.reveal = [](const std::string& path, bool select) {
-    if (path.empty()) return false;
-    // The file manager shows the item selected; without one on the bus its folder opens.
-    if (select && fileManagerShowItems({explorerSelectArgument(path)})) return true;
-    return openUrl(fileUrl(revealTarget(path, select)));
-  };
+  s.reveal = [](const std::string& path, bool select) { return revealInFileManager(path, select); };
   s.pickOpenFile = [](const std::string& title, const std::string& filterName, const std::string& patterns,
                       std::string* path) { return path && askOpenFile(title, filterName, patterns, *path); };
   s.pickOpenFiles = [](const std::string& title, const std::string& patterns, std::vector<std::string>* paths) {

@@ -58,9 +58,4 @@ struct WindowSystem {
 // through GIO. Popup menus are left empty (the window draws its own).
 WindowSystem defaultWindowSystem();
 
-// The folder a reveal opens: the file's folder when selecting, else the path itself.
-std::string revealTarget(const std::string& path, bool select);
-// True for the links the window opens: http, https and mailto, in any case.
-bool isOpenableLink(const std::string& url);
-
 }  // namespace klshell

@@ -5,7 +5,6 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/access/access_module.h"
 #include "shells/desktop/window/game_window.h"
-#include "shells/desktop/entry/qa_channel.h"
 #include "shells/desktop/base/shell_clock.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
@@ -189,7 +188,7 @@ void AppWindow::handleEvent(const WindowEvent& e) {
         if (assistantDirty_) feedAssistant();
       }
       if (channel_) channel_->serve();
-      if (qa_) qa_->serve([this](const ChannelRequest& r) { return handleQaMessage(*this, r); });
+      if (qa_ && qaAnswer_) qa_->serve(qaAnswer_);
       break;
     default:
       break;

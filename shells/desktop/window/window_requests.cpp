@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shells/desktop/window/app_window.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/platform/message_box_zenity.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/workspace/klu_chrome.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/sound/midi_decoder.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/music/midi_decoder.h"
+#include "engine/sound/samples/wav.h"
 #include "tests/engine/sound/outside_tool.h"
 #include "tests/engine/sound/sound_fixtures.h"
 #include "tests/engine/core/engine_fake_runtime.h"

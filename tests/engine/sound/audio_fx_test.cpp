@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/sound/audio_fx.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 
 namespace {
 

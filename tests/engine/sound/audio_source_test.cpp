@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/sound/audio_source.h"
-#include "engine/sound/soundfont.h"
+#include "engine/sound/music/soundfont.h"
 #include "tests/engine/sound/sound_fixtures.h"
 
 using namespace fixtures;

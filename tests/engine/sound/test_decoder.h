@@ -2,7 +2,7 @@
 // test overrides what it plays.
 #pragma once
 
-#include "engine/sound/music_decoder.h"
+#include "engine/sound/music/music_decoder.h"
 
 struct TestDecoderBase : KlMusicDecoder {
   int sampleRate() override { return 44100; }

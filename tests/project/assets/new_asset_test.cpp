@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "project/assets/asset_registry.h"
 #include "project/assets/new_tileset.h"
 #include "project/font/font_document.h"

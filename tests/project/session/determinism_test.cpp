@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "project/session/session.h"
 #include "support/picture/png_image.h"
 #include "tests/engine/world/world_hash.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
 #include "support/picture/png_image.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "project/session/cover_scaling.h"
+#include "project/session/picture/cover_scaling.h"
 #include "project/session/session.h"
 #include "support/picture/png_image.h"
 #include "tests/project/project_fixture.h"

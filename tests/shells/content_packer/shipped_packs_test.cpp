@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/sound/midi_file.h"
-#include "engine/sound/sample_buffer.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/music/midi_file.h"
+#include "engine/sound/samples/sample_buffer.h"
+#include "engine/sound/samples/wav.h"
 #include "project/packs/pack_files.h"
 #include "project/packs/pack_registry.h"
 #include "tests/shells/content_packer/shipped_content.h"

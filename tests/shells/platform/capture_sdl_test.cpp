@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/sound/recorder.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 

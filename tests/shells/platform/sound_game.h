@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/game/klu_game_run.h"
 

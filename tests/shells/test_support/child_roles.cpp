@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "shells/desktop/entry/instance_channel.h"
+#include "shells/desktop/base/instance_channel.h"
 #include "shells/platform/file_posix.h"
 
 namespace klshell::test {

@@ -10,7 +10,7 @@
 
 #include "engine/world/world.h"
 #include "project/app_settings/app_settings.h"
-#include "project/session/game_picture.h"
+#include "project/session/picture/game_picture.h"
 #include "tests/ui/debugger/debugger_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
 #include "ui/debugger/console_view.h"

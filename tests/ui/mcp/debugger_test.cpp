@@ -11,8 +11,8 @@
 
 #include "project/inspection/shown_frame.h"
 #include "project/inspection/world_json.h"
-#include "project/session/game_picture.h"
-#include "engine/sound/wav.h"
+#include "project/session/picture/game_picture.h"
+#include "engine/sound/samples/wav.h"
 #include "project/session/session.h"
 #include "support/json/json_fragments.h"
 #include "tests/support/outside_oracle.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "project/packs/pack_downloads.h"
 #include "project/packs/pack_registry.h"
 #include "tests/ui/project_settings/settings_view_fixture.h"

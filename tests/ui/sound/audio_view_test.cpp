@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/soundfont.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/music/soundfont.h"
 #include "tests/engine/sound/ogg_fixture.h"
 #include "tests/engine/sound/sound_fixtures.h"
 #include "tests/ui/sound/sound_pane_fixture.h"

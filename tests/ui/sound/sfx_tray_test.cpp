@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "tests/ui/sound/sound_pane_fixture.h"
 #include "tests/ui/sound/sound_scenes.h"
 #include "ui/sound/sfx_view.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "engine/sound/sound_bank.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/effects/sound_bank.h"
+#include "engine/sound/samples/wav.h"
 #include "tests/ui/sound/sound_pane_fixture.h"
 #include "ui/sound/sfx_view.h"
 

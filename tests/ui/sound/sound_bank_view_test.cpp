@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/sound/recorder.h"
-#include "engine/sound/sound_bank.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/effects/sound_bank.h"
+#include "engine/sound/samples/wav.h"
 #include "tests/ui/sound/sound_pane_fixture.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/game/klu_soundbank.h"

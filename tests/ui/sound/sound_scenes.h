@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "project/session/session.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/game/klu_soundbank.h"

@@ -5,7 +5,7 @@
 #ifndef KELTO_KLU_GAME_RUN_H
 #define KELTO_KLU_GAME_RUN_H
 
-#include "project/session/game_picture_record.h"
+#include "project/session/picture/game_picture_record.h"
 #include "project/session/gamepad_records.h"
 #include "ui/c_interface/klu_handles.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/sound/recorder.h"
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/sound_bank.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/effects/sound_bank.h"
+#include "engine/sound/samples/wav.h"
 #include "ui/c_interface/c_boundary.h"
 #include "ui/c_interface/game/klu_soundbank_object.h"
 #include "ui/sound/audio_view.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/sound/sound_bank.h"
+#include "engine/sound/effects/sound_bank.h"
 #include "ui/c_interface/klu_handles.h"
 
 struct KLUSoundBank {

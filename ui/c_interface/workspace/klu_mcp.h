@@ -6,7 +6,7 @@
 #ifndef KELTO_KLU_MCP_H
 #define KELTO_KLU_MCP_H
 
-#include "project/session/game_picture_record.h"
+#include "project/session/picture/game_picture_record.h"
 #include "ui/c_interface/klu_handles.h"
 
 KLU_EXTERN_C_BEGIN

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/sound/preview_player.h"
-#include "engine/sound/sample_utilities.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/sample_utilities.h"
+#include "engine/sound/samples/wav.h"
 #include "project/app_settings/app_settings.h"
 #include "project/session/session.h"
 #include "ui/code/code_view.h"

@@ -5,7 +5,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/assets/new_asset_self_test.h"
 #include "shells/desktop/selftest/self_test_checks.h"

@@ -2,11 +2,24 @@
 
 #include <cstring>
 
+#include "shells/desktop/export/export_controller.h"
+#include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/platform/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {
+
+bool pressExportSheet(ExportController& controller, const char* elementId, double now) {
+  FoundNode node;
+  KLUView* view = controller.view;
+  if (!findElementNode(view, elementId, &node, false) || !klu_view_access_act(view, int(node.node.id), 1)) return false;
+  const KLUFrame* frame = klu_view_frame(view, now);
+  if (!frame || !controller.noteAction(*frame)) return false;
+  controller.runAction();
+  klu_view_frame(view, now + 0.01);
+  return true;
+}
 
 int findAccessElement(KLUView* view, const char* elementId, int* flags) {
   if (view == nullptr || elementId == nullptr) return 0;

@@ -15,6 +15,13 @@
 
 namespace klshell {
 
+class ExportController;
+
+// Frames the export sheet, then has the controller perform what pressing the
+// element posts; false when the element is missing or posted nothing the
+// controller took.
+bool pressExportSheet(ExportController& controller, const char* elementId, double now);
+
 // After a frame at 1.0: the node id of the first element with that id (its
 // state flags into `flags` when given), 0 when none has it.
 int findAccessElement(KLUView* view, const char* elementId, int* flags);

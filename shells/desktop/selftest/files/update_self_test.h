@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 
 namespace klshell {
 

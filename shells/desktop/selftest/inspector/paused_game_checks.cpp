@@ -7,7 +7,7 @@
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/packs/pack_registration.h"
-#include "project/session/game_picture_record.h"
+#include "project/session/picture/game_picture_record.h"
 #include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {

@@ -7,8 +7,8 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/cpu_render/game_renderer.h"
-#include "shells/desktop/entry/language.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/language.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/selftest/look/locale_switch.h"
 #include "shells/desktop/selftest/look/look_renders.h"
 #include "shells/desktop/selftest/picture_files.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "shells/desktop/base/resources.h"
-#include "shells/desktop/entry/language.h"
+#include "shells/desktop/base/language.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/platform/file_posix.h"
 #include "shells/text/text_system.h"

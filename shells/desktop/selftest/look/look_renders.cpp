@@ -7,7 +7,7 @@
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/shell_clock.h"
-#include "shells/desktop/entry/look.h"
+#include "shells/desktop/base/look.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/selftest/render_rig.h"
 #include "shells/desktop/selftest/self_test_checks.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "ui/view/platform_record.h"
 
 namespace klshell {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "shells/desktop/entry/look.h"
+#include "shells/desktop/base/look.h"
 #include "shells/desktop/selftest/look/look_renders.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/selftest/self_test_checks.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "shells/platform/file_posix.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/klu_handles.h"

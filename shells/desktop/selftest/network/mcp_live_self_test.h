@@ -11,7 +11,7 @@
 #include <string>
 
 #include "shells/desktop/selftest/network/mcp_self_test_http.h"
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "ui/c_interface/klu_handles.h"
 

@@ -5,6 +5,7 @@
 
 #include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/export/export_step.h"
+#include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/selftest/packs/tile_in_picture.h"
 #include "shells/desktop/selftest/picture_files.h"
@@ -71,7 +72,7 @@ void desktopChecks(PacksRun& run, ExportController& controller, const Archive& w
   Checks& c = run.checks;
   const int node = findElementLabel(controller.view, "export.mode.windows", nullptr);
   klu_view_access_act(controller.view, node, 1);
-  const bool built = controller.press("export.build", 3.0);
+  const bool built = pressExportSheet(controller, "export.build", 3.0);
   Archive desktop = built ? readArchive(controller) : Archive{};
   std::vector<uint8_t> playerBytes;
   readWholeFile(player, playerBytes);
@@ -113,7 +114,7 @@ void packsExportChecks(PacksRun& run) {
   hooks.revealFile = [](const std::string&) {};
   ExportController controller(run.platform, std::move(hooks), 0);
   klu_view_resize(controller.view, 1280, 800);
-  const bool built = controller.press("export.build", 2.0);
+  const bool built = pressExportSheet(controller, "export.build", 2.0);
   const Archive web = built ? readArchive(controller) : Archive{};
   c.check("Export for the Web: the ZIP written",
           built && web.read && entryNamed(web.entries, "game.kelto") && entryNamed(web.entries, "kelto.wasm"),
@@ -129,7 +130,7 @@ void packsExportChecks(PacksRun& run) {
     c.line("skip the Linux build: no runtimes/Linux/KeltoPlayer beside the program (build KeltoPlayer)");
   else
     desktopChecks(run, controller, web, player);
-  c.check("Done finishes the export sheet", controller.press("export.done", 9.0) && controller.done);
+  c.check("Done finishes the export sheet", pressExportSheet(controller, "export.done", 9.0) && controller.done);
 }
 
 }  // namespace klshell

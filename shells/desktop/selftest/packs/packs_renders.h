@@ -2,7 +2,7 @@
 // over the Blank starter, in the states a person meets adding a pack.
 #pragma once
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 
 namespace klshell {
 

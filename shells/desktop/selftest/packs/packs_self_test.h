@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "support/zip/zip_entry.h"

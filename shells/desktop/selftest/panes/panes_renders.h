@@ -2,7 +2,7 @@
 // sees them in a hidden window, one picture a scene.
 #pragma once
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 
 namespace klshell {
 

@@ -2,7 +2,7 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/desktop/window/help_docs.h"
+#include "shells/desktop/base/help_docs.h"
 #include "shells/platform/file_posix.h"
 #include "shells/platform/font_lookup.h"
 #include "shells/platform/process_facts.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shells/desktop/base/shell_clock.h"
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/window/app_window.h"
 #include "ui/c_interface/editors/klu_sprite.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "shells/desktop/selftest/pointer/pointer_rig.h"
 #include "shells/desktop/window/window_project.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shells/desktop/entry/scale.h"
+#include "shells/desktop/base/scale.h"
 #include "shells/desktop/selftest/pointer/pointer_self_test.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"

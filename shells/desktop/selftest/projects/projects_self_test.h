@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "project/file_sets/project_file_set.h"
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "support/text/text_join.h"
 

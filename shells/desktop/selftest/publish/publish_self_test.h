@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "ui/c_interface/klu_handles.h"
 

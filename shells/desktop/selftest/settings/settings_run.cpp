@@ -9,7 +9,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/settings_file.h"
-#include "shells/desktop/entry/language.h"
+#include "shells/desktop/base/language.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/session/session_project.h"

@@ -7,8 +7,8 @@
 
 #include "shells/desktop/base/settings_file.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/desktop/entry/language.h"
-#include "shells/desktop/entry/machine_facts.h"
+#include "shells/desktop/base/language.h"
+#include "shells/desktop/base/machine_facts.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"

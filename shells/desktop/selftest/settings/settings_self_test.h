@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shells/desktop/entry/mode_table.h"
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/base/mode_call.h"
+#include "shells/desktop/window/window_options.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "ui/c_interface/klu_handles.h"
 

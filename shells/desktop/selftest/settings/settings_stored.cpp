@@ -3,7 +3,7 @@
 // opening the Settings window, which the Settings command finds again.
 #include "shells/desktop/base/age_file.h"
 #include "shells/desktop/base/environment.h"
-#include "shells/desktop/entry/machine_facts.h"
+#include "shells/desktop/base/machine_facts.h"
 #include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/window/app_window.h"

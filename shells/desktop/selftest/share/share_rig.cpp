@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "ui/c_interface/klu_views.h"
 
@@ -27,7 +28,7 @@ std::string elementText(KLUView* view, const char* id) {
 }
 
 bool pressExportElement(ExportController& controller, const char* id) {
-  return controller.press(id, selfTestClock += 0.05);
+  return pressExportSheet(controller, id, selfTestClock += 0.05);
 }
 
 bool waitForShare(ExportController& controller) {

@@ -3,7 +3,7 @@
 // fake microphone.
 #pragma once
 
-#include "shells/desktop/entry/mode_table.h"
+#include "shells/desktop/base/mode_call.h"
 
 namespace klshell {
 

@@ -2,7 +2,7 @@
 // when the UI core's settings changed; a damaged file is kept aside.
 #include <gtest/gtest.h>
 
-#include "shells/desktop/entry/machine_facts.h"
+#include "shells/desktop/base/machine_facts.h"
 #include "shells/desktop/base/settings_file.h"
 #include "shells/platform/file_posix.h"
 #include "tests/shells/desktop/base/env_table.h"

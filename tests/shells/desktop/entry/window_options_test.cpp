@@ -2,7 +2,7 @@
 // winning over the variable.
 #include <gtest/gtest.h>
 
-#include "shells/desktop/entry/window_options.h"
+#include "shells/desktop/entry/option_reading.h"
 #include "tests/shells/desktop/base/env_table.h"
 
 namespace klshell {

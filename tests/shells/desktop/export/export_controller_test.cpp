@@ -1,6 +1,7 @@
 // The export controller over a real Export sheet: presses turn into builds,
 // saves, reveals and the sheet's statuses.
 #include "shells/desktop/export/export_controller.h"
+#include "shells/desktop/selftest/export/export_presses.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -55,7 +56,7 @@ struct ControllerFixture : ::testing::Test {
     klu_view_resize(controller->view, 1280, 800);
   }
   void TearDown() override { account_set_feature(-1); }
-  bool press(const char* id) { return controller->press(id, now += 1); }
+  bool press(const char* id) { return pressExportSheet(*controller, id, now += 1); }
 };
 
 TEST_F(ControllerFixture, BuildWritesTheArchiveAndRevealShowsIt) {

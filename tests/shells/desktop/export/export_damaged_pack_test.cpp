@@ -9,6 +9,7 @@
 
 #include "shells/desktop/export/export_command.h"
 #include "shells/desktop/export/export_controller.h"
+#include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/export/export_step.h"
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/platform/file_posix.h"
@@ -86,7 +87,7 @@ std::string exportSheet(const std::string& root, bool desktop, bool* asked) {
   controller.places = {"", root + "/rt", root + "/res"};
   klu_view_resize(controller.view, 1280, 800);
   klu_export_sheet_set_mode(controller.view, desktop ? 1 : 0);
-  EXPECT_TRUE(controller.press("export.build", 1));
+  EXPECT_TRUE(pressExportSheet(controller, "export.build", 1));
   account_set_feature(-1);
   return controller.message;
 }

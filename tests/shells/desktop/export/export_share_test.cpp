@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shells/desktop/export/export_controller.h"
+#include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/selftest/share/local_share_endpoint.h"
 #include "shells/platform/file_posix.h"
@@ -82,7 +83,7 @@ struct ShareFixture : ::testing::Test {
 };
 
 TEST_F(ShareFixture, ShareShowsTheLinkCopiesItAndSendsOnlyTheWebBuild) {
-  ASSERT_TRUE(controller->press("export.share", now += 1));
+  ASSERT_TRUE(pressExportSheet(*controller, "export.share", now += 1));
   EXPECT_EQ(shown(*controller, "export.status"), "Uploading\xE2\x80\xA6");
   ASSERT_TRUE(wait(*controller));
   ASSERT_EQ(controller->shareOutcome.code, 0) << controller->message;
@@ -106,7 +107,7 @@ TEST_F(ShareFixture, ShareShowsTheLinkCopiesItAndSendsOnlyTheWebBuild) {
 
 TEST_F(ShareFixture, WithoutAnAddressTheSheetSaysSharingIsNotAvailable) {
   controller = make(ShareEndpoint{});
-  ASSERT_TRUE(controller->press("export.share", now += 1));
+  ASSERT_TRUE(pressExportSheet(*controller, "export.share", now += 1));
   EXPECT_TRUE(wait(*controller));
   EXPECT_EQ(controller->shareOutcome.code, 7);
   EXPECT_EQ(shown(*controller, "export.footer"), "Vuzodud Adire isn't available in this build of Kelto.");
@@ -118,7 +119,7 @@ TEST_F(ShareFixture, WithoutAnAddressTheSheetSaysSharingIsNotAvailable) {
 
 TEST_F(ShareFixture, ARefusalIsToldByTheServicesName) {
   controller = make({shareAddress(endpoint.port), std::vector<uint8_t>(32, 6)});
-  ASSERT_TRUE(controller->press("export.share", now += 1));
+  ASSERT_TRUE(pressExportSheet(*controller, "export.share", now += 1));
   ASSERT_TRUE(wait(*controller));
   EXPECT_EQ(controller->shareOutcome.code, 3);
   EXPECT_EQ(controller->shareOutcome.status, 403);
@@ -127,7 +128,7 @@ TEST_F(ShareFixture, ARefusalIsToldByTheServicesName) {
 }
 
 TEST_F(ShareFixture, AnAnswerAfterTheSheetLeftShareIsDropped) {
-  ASSERT_TRUE(controller->press("export.share", now += 1));
+  ASSERT_TRUE(pressExportSheet(*controller, "export.share", now += 1));
   klu_export_sheet_set_mode(controller->view, 0);
   EXPECT_FALSE(wait(*controller));
   EXPECT_FALSE(controller->hasShareJob());

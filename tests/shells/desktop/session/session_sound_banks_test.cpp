@@ -3,7 +3,7 @@
 // read again when another program changed their file, and the audio view's file.
 #include <gtest/gtest.h>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "shells/desktop/session/session_documents.h"
 #include "shells/desktop/session/session_project.h"
 #include "tests/shells/desktop/session/session_fake_views.h"

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/editors/klu_code_view.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/real_window.h"
 #include "tests/shells/test_support/child_process.h"

@@ -11,7 +11,7 @@
 
 #include "shells/desktop/window/window_session.h"
 #include "shells/platform/file_posix.h"
-#include "tests/shells/desktop/window/project_sheet_window.h"
+#include "tests/shells/desktop/window/sheets/project_sheet_window.h"
 #include "ui/c_interface/workspace/klu_mcp.h"
 
 namespace klshell {

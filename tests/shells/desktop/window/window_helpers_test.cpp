@@ -9,6 +9,8 @@
 #include "shells/desktop/window/inline_edit_box.h"
 #include "shells/desktop/input/input_helpers.h"
 #include "shells/desktop/window/window_hooks.h"
+#include "shells/desktop/base/help_docs.h"
+#include "shells/desktop/library/library_files.h"
 
 namespace klshell {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/sound/recorder.h"
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "tests/engine/sound/ogg_fixture.h"
 #include "tests/engine/sound/sound_fixtures.h"
 #include "ui/c_interface/c_boundary.h"

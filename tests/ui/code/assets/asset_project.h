@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound/wav.h"
+#include "engine/sound/samples/wav.h"
 #include "project/session/session.h"
 #include "support/picture/png_image.h"
 #include "ui/draw/command_buffer.h"
