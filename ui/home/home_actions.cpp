@@ -331,8 +331,6 @@ void HomeView::onTextInput(const char* text, int how) {
   editingField = 0;
   std::string typed = text ? text : "";
   if (how == 2 && field != 9) {
-    // Escape in a sheet's name is the sheet's Escape.
-    if (field == 10 && openSheetKind != kSheetNone) escapeSheet();
     relayout = redraw = 1;
     return;
   }

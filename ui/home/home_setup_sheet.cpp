@@ -137,8 +137,6 @@ void HomeView::layoutSetupSheet(Painter& p) {
   if (sheetFocused != kSheetNewProject) {
     focusId = elements[uint32_t(nameField)].id;
     sheetFocused = kSheetNewProject;
-    // The name has the keys as the sheet opens: typing replaces it, Return takes it.
-    if (!touchNow()) startTextInput(elements[uint32_t(nameField)]);
   }
   y += field + Sg;
 

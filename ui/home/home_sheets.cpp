@@ -225,8 +225,6 @@ void HomeView::layoutSaveSheet(Painter& p) {
   if (sheetFocused != kSheetSave) {
     focusId = elements[uint32_t(name)].id;
     sheetFocused = kSheetSave;
-    // The name has the keys as the sheet opens: typing replaces it, Return takes it.
-    if (!touchNow()) startTextInput(elements[uint32_t(name)]);
   }
   y += F + 14;
   if (folderAllowed) {

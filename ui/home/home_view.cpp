@@ -249,16 +249,6 @@ const Element* HomeView::firstWithTag(int tag) const {
   return nullptr;
 }
 
-bool HomeView::escapeSheet() {
-  for (const Element& el : elements)
-    if (el.tag == 8 || el.tag == 17) {
-      Element copy = el;
-      return onAction(copy, 0);
-    }
-  if (!saveMode) closeSheet();
-  return true;
-}
-
 bool HomeView::pressTag(int tag) {
   const Element* e = firstWithTag(tag);
   if (!e) return false;
@@ -300,7 +290,15 @@ bool HomeView::onInput(const KLUEvent* e) {
     }
   }
   if (e->type == kEventKeyDown && sheetOpen) {
-    if (e->keyCode == kKeyEscape) return escapeSheet();
+    if (e->keyCode == kKeyEscape) {
+      for (const Element& el : elements)
+        if (el.tag == 8 || el.tag == 17) {
+          Element copy = el;
+          return onAction(copy, 0);
+        }
+      if (!saveMode) closeSheet();
+      return true;
+    }
     // Return in a field of the sheet (the name it opens on) is the sheet's own Return.
     const int focused = focusId ? elements.indexOf(focusId) : -1;
     const bool inField = focused >= 0 && elements[uint32_t(focused)].kind == kRoleTextField;

@@ -207,8 +207,6 @@ class HomeView : public View {
   const CardRecord* cardOf(uint32_t elementId) const;
   const Element* firstWithTag(int tag) const;
   bool pressTag(int tag);
-  // Escape over a sheet: its Cancel, else it closes.
-  bool escapeSheet();
 
   bool saveMode;
   HomeModel model;

@@ -412,6 +412,8 @@ bool AppWindow::accessibilityActivation(const KLUEvent& e) {
   const bool named = (e.keyCode == klu::kKeyReturn || e.keyCode == klu::kKeySpace || e.keyCode == klu::kKeyF1 + 1) &&
                      (e.modifiers & ~unsigned(klu::kModShift)) == 0;
   if (inlineEditOpen() || (!character && !named)) return false;
+  // On the home, Return in a sheet's field is the sheet's own Return (Create), which the home takes.
+  if (e.keyCode == klu::kKeyReturn && homeShowing()) return false;
   const bool space = e.keyCode == klu::kKeySpace && (e.modifiers & ~unsigned(klu::kModShift)) == 0;
   if (editAsked_ && (character || space)) {
     // Typed before the asked-for box opened: it goes into the box, in order.

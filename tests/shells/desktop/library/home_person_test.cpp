@@ -243,10 +243,10 @@ print(' '.join(sorted(n for n in z.namelist() if n.endswith('.png'))))
   }
 }
 
-// The keyboard alone: Ctrl+N opens the sheet with its name taking the keys,
-// the typed name replaces the suggested one, and Return makes the project
-// from the starter the sheet chose (the blank one, in the sheet's own style).
-TEST(HomePerson, CtrlNATypedNameAndReturnMakeTheProject) {
+// The keyboard alone: Ctrl+N opens the sheet with its name focused, and
+// Return makes the project from the starter the sheet chose (the blank one,
+// in the sheet's own style).
+TEST(HomePerson, CtrlNAndReturnMakeTheProject) {
   PersonsSetup p;
   ASSERT_TRUE(p.x.ok());
   RunningKelto kelto(p.argv, p.env, p.root.path());
@@ -261,14 +261,13 @@ TEST(HomePerson, CtrlNATypedNameAndReturnMakeTheProject) {
   ASSERT_TRUE(keys({"key", "ctrl+n"}));
   // The sheet is up once the window draws it.
   ASSERT_EQ(qa(kelto.socket, "capture " + p.root.path() + "/sheet.png"), 1);
-  ASSERT_TRUE(keys({"type", "--delay", "60", "Moon Base"}));
   ASSERT_TRUE(keys({"key", "Return"}));
   EXPECT_TRUE(eventually([&] { return qa(kelto.socket, "workspace 0") == 1; })) << "Return made no project";
   ASSERT_TRUE(typeALineAndWaitUntilKept(p, id));
   EXPECT_EQ(kelto.quit(), 0);
   const std::vector<UnsavedProject> kept = listUnsavedProjects(p.prefs + "/Unsaved");
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(kept[0].name, "Moon Base");
+  EXPECT_EQ(kept[0].name, "My Game");
 }
 
 TEST(HomePerson, TheVeryFirstStartGoesIntoABlankProjectAndTheNextOneToTheHome) {

@@ -12,6 +12,7 @@
 #include "shells/desktop/mcp/mcp_http_client.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/selftest/self_test_driving.h"
+#include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/window/window_session.h"
 #include "shells/platform/file_posix.h"
@@ -128,6 +129,12 @@ TEST_F(LiveWindowTest, AnAppsMessagesDrawOnlyWhatTheyChange) {
   const McpEndpoint endpoint = published();
   BridgeReply init = post(endpoint, kInitialize, "");
   ASSERT_EQ(init.status, 200);
+  // The window's clock held still: a caret's blink or an autosave's tick on a
+  // slow run would draw between the messages, and only the messages count here.
+  setClockOverride(1000);
+  struct ClockBack {
+    ~ClockBack() { setClockOverride(0); }
+  } clockBack;
   for (int i = 0; i < 20 && drawnNow(*window) > 0; ++i) window->pumpEvent(5);
   uint64_t drawn = 0;
   for (int i = 0; i < 20; ++i) {
