@@ -153,5 +153,51 @@ TEST(FrontEndMemory, EachStageEndsWithAClearDiagnosticAndTheProgramGoesOn) {
   }
 }
 
+// A script of one line: "data = [" and the item again and again up to the
+// size, then "]".
+std::string one_line_list(const char* item, std::size_t bytes) {
+  std::string source = "data = [";
+  while (source.size() < bytes) source += item;
+  return source + "]\n";
+}
+
+struct LongLine {
+  const char* item;
+  double most;  // the peak allowed, in multiples of the script's size
+};
+
+// A 20 MB script of one line holding a closed list is read and checked at a
+// small multiple of its size: the parser reads its tokens as it comes to
+// them and gives back those of the items behind it, so they never are all
+// held at once; the list keeps every item and has no problem. Two numbers
+// a byte apart cost the most, a node each for two bytes of script.
+TEST(FrontEndMemory, AOneLineListOfTwentyMegabytesCostsASmallMultipleOfItsSize) {
+  const LongLine kLines[] = {{"1234, ", 10}, {"1,", 30}};
+  for (const LongLine& line : kLines) {
+    SCOPED_TRACE(line.item);
+    const std::string source = one_line_list(line.item, 20'000'000);
+    const std::size_t items = (source.size() - 10) / std::string_view(line.item).size();
+    const testing::RunCost cost = testing::run_bounded([&] {
+      SymbolTable symbols(16384);
+      BlockArena arena(262144, true);
+      const ParseResult parsed = parse(source, symbols, arena);
+      if (!parsed.module || parsed.module->statements.count != 1) return std::string("no tree");
+      const auto* assignment = static_cast<const AssignmentNode*>(parsed.module->statements[0]);
+      if (assignment->kind != NodeKind::assignment || !assignment->value || assignment->value->kind != NodeKind::list)
+        return std::string("no list");
+      const auto* list = static_cast<const SequenceNode*>(assignment->value);
+      const std::vector<PackageModule> modules = {PackageModule{"main", parsed.module}};
+      const CheckResult checked = check(modules, symbols);
+      return std::to_string(list->items.count) + " items, " + std::to_string(parsed.diagnostics.size()) + " + " +
+             std::to_string(checked.diagnostics.size()) + " problems";
+    });
+    ASSERT_TRUE(cost.finished) << "the child did not report";
+    EXPECT_EQ(cost.report, std::to_string(items) + " items, 0 + 0 problems");
+    const double times = double(cost.peak_bytes) / double(source.size());
+    std::printf("%s: peak %.1f MB, %.1f times the script\n", line.item, double(cost.peak_bytes) / 1e6, times);
+    EXPECT_LT(times, line.most);
+  }
+}
+
 }  // namespace
 }  // namespace kelto_script
