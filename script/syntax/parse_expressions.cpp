@@ -689,7 +689,10 @@ Expr Parser::dict_display(const Token& open, Expr first_key, Nesting& nesting) {
   const std::size_t mark = nodes_.size();
   const std::size_t values_mark = values_.size();
   std::uint32_t height = 0;
+  // As in a list, the entries read give their tokens back.
+  const std::uint64_t entries_start = index_;
   for (bool first = true;; first = false) {
+    if (!first) tokens_.give_back(entries_start, index_ - 1);
     Expr key;
     Expr value;
     if (first && first_key.node) {
