@@ -109,92 +109,63 @@ TEST(Screenshots, AProjectWithACoverIsNotAskedForOne) {
   EXPECT_EQ(s.screenshotRequest(nullptr), 0);
 }
 
-// The cover a run took follows the game: the next run after a change takes it
-// again, so the project's card shows the game as it is now. A cover the
-// person chose stays.
-TEST(Screenshots, ACoverARunTookIsTakenAgainByTheNextRunButAChosenOneStays) {
-  Session s;
-  const int32_t first = runToTheCover(s);
-  ASSERT_NE(first, 0);
-  const std::vector<uint8_t> before = shellPixels(640, 360, 640 * 4);
-  s.deliverScreenshot(first, before.data(), 640, 360, 640 * 4);
-  ASSERT_NE(s.fileBytes("cover.png"), nullptr);
-  const std::vector<uint8_t> taken = *s.fileBytes("cover.png");
-  s.stop();
-  s.start(0);
-  stepWhileRunning(s, 120);
-  EXPECT_EQ(s.screenshotRequest(nullptr), 0) << "nothing changed: the cover stands";
-  s.stop();
-  putText(s, "main.py", "def update():\n    pass\n\n\n# changed\n");
-  s.start(0);
-  stepWhileRunning(s, 90);
-  const int32_t second = s.screenshotRequest(nullptr);
-  ASSERT_NE(second, 0) << "the next run asks for the cover again";
-  std::vector<uint8_t> after(before.size(), 0x40);
-  s.deliverScreenshot(second, after.data(), 640, 360, 640 * 4);
-  ASSERT_NE(s.fileBytes("cover.png"), nullptr);
-  EXPECT_NE(*s.fileBytes("cover.png"), taken) << "the cover shows the later run";
-  // Chosen by the person: no run replaces it.
-  const std::vector<uint8_t> chosen = klu::encodePng(std::vector<uint32_t>(64 * 36, 0xff0000ffu).data(), 64, 36);
-  ASSERT_TRUE(s.setCoverPng(chosen.data(), int32_t(chosen.size())));
-  const std::vector<uint8_t> own = *s.fileBytes("cover.png");
-  s.stop();
-  putText(s, "main.py", kGame);
-  s.start(0);
-  stepWhileRunning(s, 120);
-  EXPECT_EQ(s.screenshotRequest(nullptr), 0);
-  EXPECT_EQ(*s.fileBytes("cover.png"), own);
+// The project saved and opened in a new session, as after a restart.
+std::unique_ptr<Session> openedAgain(Session& s) {
+  const std::vector<uint8_t> saved = s.archive();
+  auto again = std::make_unique<Session>();
+  if (saved.empty() || again->openArchive("", saved.data(), uint32_t(saved.size())) <= 0) return nullptr;
+  return again;
 }
 
-// Saved and opened again, as after a restart: the cover a run took still
-// follows the game, so the first run after a change takes it again, while an
-// unchanged game keeps it and a cover the person chose stays.
-TEST(Screenshots, ACoverARunTookFollowsTheGameAfterTheProjectIsOpenedAgain) {
-  Session first;
-  const int32_t id = runToTheCover(first);
-  ASSERT_NE(id, 0);
-  const std::vector<uint8_t> before = shellPixels(640, 360, 640 * 4);
-  first.deliverScreenshot(id, before.data(), 640, 360, 640 * 4);
-  ASSERT_NE(first.fileBytes("cover.png"), nullptr);
-  const std::vector<uint8_t> taken = *first.fileBytes("cover.png");
-  first.stop();
-  const std::vector<uint8_t> saved = first.archive();
-  ASSERT_FALSE(saved.empty());
-
-  Session again;
-  ASSERT_GT(again.openArchive("", saved.data(), uint32_t(saved.size())), 0);
-  again.start(0);
-  stepWhileRunning(again, 120);
-  EXPECT_EQ(again.screenshotRequest(nullptr), 0) << "nothing changed: the cover stands";
-  again.stop();
-  putText(again, "main.py", "def update():\n    pass\n\n\n# changed\n");
-  again.start(0);
-  stepWhileRunning(again, 90);
-  const int32_t retake = again.screenshotRequest(nullptr);
-  ASSERT_NE(retake, 0) << "the first run after the change asks for the cover again";
-  const std::vector<uint8_t> after(before.size(), 0x40);
-  again.deliverScreenshot(retake, after.data(), 640, 360, 640 * 4);
-  ASSERT_NE(again.fileBytes("cover.png"), nullptr);
-  EXPECT_NE(*again.fileBytes("cover.png"), taken) << "the cover shows the changed game";
-  std::shared_ptr<std::vector<uint32_t>> pixels;
-  int w = 0, h = 0;
-  ASSERT_TRUE(klu::decodePng(again.fileBytes("cover.png")->data(), int(again.fileBytes("cover.png")->size()), pixels,
-                             &w, &h));
-  EXPECT_EQ((*pixels)[0], 0x404040ffu);
-  again.stop();
-
-  // The person's own cover, saved and opened again: no run replaces it.
-  const std::vector<uint8_t> chosen = klu::encodePng(std::vector<uint32_t>(64 * 36, 0xff0000ffu).data(), 64, 36);
-  ASSERT_TRUE(again.setCoverPng(chosen.data(), int32_t(chosen.size())));
-  const std::vector<uint8_t> own = *again.fileBytes("cover.png");
-  const std::vector<uint8_t> kept = again.archive();
-  Session third;
-  ASSERT_GT(third.openArchive("", kept.data(), uint32_t(kept.size())), 0);
-  putText(third, "main.py", kGame);
-  third.start(0);
-  stepWhileRunning(third, 120);
-  EXPECT_EQ(third.screenshotRequest(nullptr), 0);
-  EXPECT_EQ(*third.fileBytes("cover.png"), own);
+// The cover a run took follows the game, in one session and when the project
+// is saved and opened again between the runs: an unchanged game keeps it, the
+// first run after a change takes it again, so the project's card shows the
+// game as it is now. A cover the person chose stays.
+TEST(Screenshots, ACoverARunTookIsTakenAgainAfterAChangeAlsoAfterARestartButAChosenOneStays) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "saved and opened again between the runs" : "in one session");
+    auto s = std::make_unique<Session>();
+    const auto between = [&] {
+      s->stop();
+      if (restart) s = openedAgain(*s);
+      return s != nullptr;
+    };
+    const int32_t first = runToTheCover(*s);
+    ASSERT_NE(first, 0);
+    const std::vector<uint8_t> before = shellPixels(640, 360, 640 * 4);
+    s->deliverScreenshot(first, before.data(), 640, 360, 640 * 4);
+    ASSERT_NE(s->fileBytes("cover.png"), nullptr);
+    const std::vector<uint8_t> taken = *s->fileBytes("cover.png");
+    ASSERT_TRUE(between());
+    s->start(0);
+    stepWhileRunning(*s, 120);
+    EXPECT_EQ(s->screenshotRequest(nullptr), 0) << "nothing changed: the cover stands";
+    ASSERT_TRUE(between());
+    putText(*s, "main.py", "def update():\n    pass\n\n\n# changed\n");
+    s->start(0);
+    stepWhileRunning(*s, 90);
+    const int32_t second = s->screenshotRequest(nullptr);
+    ASSERT_NE(second, 0) << "the next run asks for the cover again";
+    const std::vector<uint8_t> after(before.size(), 0x40);
+    s->deliverScreenshot(second, after.data(), 640, 360, 640 * 4);
+    const std::vector<uint8_t>* retaken = s->fileBytes("cover.png");
+    ASSERT_NE(retaken, nullptr);
+    EXPECT_NE(*retaken, taken) << "the cover shows the later run";
+    std::shared_ptr<std::vector<uint32_t>> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(klu::decodePng(retaken->data(), int(retaken->size()), pixels, &w, &h));
+    EXPECT_EQ((*pixels)[0], 0x404040ffu);
+    // Chosen by the person: no run replaces it.
+    const std::vector<uint8_t> chosen = klu::encodePng(std::vector<uint32_t>(64 * 36, 0xff0000ffu).data(), 64, 36);
+    ASSERT_TRUE(s->setCoverPng(chosen.data(), int32_t(chosen.size())));
+    const std::vector<uint8_t> own = *s->fileBytes("cover.png");
+    ASSERT_TRUE(between());
+    putText(*s, "main.py", kGame);
+    s->start(0);
+    stepWhileRunning(*s, 120);
+    EXPECT_EQ(s->screenshotRequest(nullptr), 0);
+    EXPECT_EQ(*s->fileBytes("cover.png"), own);
+  }
 }
 
 TEST(Screenshots, AScreenshotReplacesAPendingCoverWhichIsAskedAgainAfterIt) {
