@@ -505,6 +505,13 @@ class Session : public EnginePlatform {
   // A run start: no request, the cover due at frame 90 without "cover.png",
   // nothing selected, no hover point.
   void resetPictureState();
+  // "cover.png" made from pixels; an automatic one carries the digest of the
+  // game it shows, so that a later run, also after a restart, knows whether
+  // the game changed since.
+  bool putCover(const uint32_t* words, uint32_t width, uint32_t height, bool automatic);
+  // An automatic "cover.png" that shows the game as it was before a change.
+  bool coverBehindGame() const;
+  bool automaticCover() const;
   // After a stepped frame: asks for the automatic cover once it is due.
   void requestCoverWhenDue();
   // The Engine's picture, with the Engine current: the live World for the
@@ -530,8 +537,6 @@ class Session : public EnginePlatform {
   uint8_t screenshotPurpose_ = 0;  // 0 none, 1 screenshot, 2 automatic cover
   uint32_t requestCounter_ = 0;
   int32_t coverFrame_ = 0;
-  bool coverTakenHere_ = false;  // "cover.png" is the one a run of this session took
-  uint32_t coverRevision_ = 0;   // the files' revision just after it was taken
   std::vector<uint8_t> screenshotPng_;
   std::vector<uint32_t> screenshotPixels_;
   int32_t screenshotWidth_ = 0;

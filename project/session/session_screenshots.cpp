@@ -3,11 +3,16 @@
 // automatic cover a run asks for at frame 90 while the project has none.
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string>
+#include <string_view>
 #include <new>
 
 #include "project/session/picture/cover_scaling.h"
 #include "project/session/session.h"
+#include "support/fnv1a.h"
 #include "support/picture/png_image.h"
+#include "support/picture/png_text.h"
 
 namespace klu::game {
 namespace {
@@ -18,6 +23,10 @@ constexpr int32_t kScreenshotScale = 3;
 constexpr uint8_t kPurposeNone = 0;
 constexpr uint8_t kPurposeScreenshot = 1;
 constexpr uint8_t kPurposeCover = 2;
+// The words an automatic cover carries: the keyword, then its text's start
+// before the digest of the game it shows.
+constexpr const char* kCoverKeyword = "Kelto";
+constexpr std::string_view kAutomaticCover = "automatic cover of ";
 
 // Ids 1, 2, 3 ... that stay positive: past the largest they start at 1 again.
 int32_t nextRequestId(uint32_t& counter) {
@@ -31,9 +40,8 @@ void Session::resetPictureState() {
   screenshotRequest_ = 0;
   screenshotScale_ = 1;
   screenshotPurpose_ = kPurposeNone;
-  // A cover the session took itself follows the game: a run after a change takes it again.
-  const bool follows = coverTakenHere_ && revision_ != coverRevision_;
-  coverFrame_ = files_.count(kCoverFile) && !follows ? 0 : kCoverDueFrame;
+  // An automatic cover follows the game: a run after a change takes it again.
+  coverFrame_ = files_.count(kCoverFile) && !coverBehindGame() ? 0 : kCoverDueFrame;
   selected_ = 0;
   hoverValid_ = false;
 }
@@ -102,15 +110,46 @@ void Session::deliverScreenshot(int32_t id, const uint8_t* pixels, uint32_t widt
     screenshotHeight_ = int32_t(height);
     ++screenshotSerial_;
     ++changeCounter_;
-  } else if (purpose == kPurposeCover && (!files_.count(kCoverFile) || coverTakenHere_)) {
-    if (setCoverImage(words.data(), width, height)) {
-      coverTakenHere_ = true;
-      coverRevision_ = revision_;
-    }
+  } else if (purpose == kPurposeCover && (!files_.count(kCoverFile) || automaticCover())) {
+    putCover(words.data(), width, height, true);
   }
 }
 
+namespace {
+
+// The game as a run shows it: every file but the cover and what the game stored.
+std::string gameDigest(const FileMap& files) {
+  uint64_t h = kFnv1aOffsetBasis;
+  for (const auto& [path, bytes] : files) {
+    if (path == kCoverFile || path == "storage.json") continue;
+    h = fnv1a64(path, h);
+    h = fnv1a64(std::to_string(bytes.size()), h);
+    h = fnv1a64(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), h);
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+std::string coverWords(const FileMap& files) {
+  auto cover = files.find(kCoverFile);
+  return cover == files.end() ? std::string() : pngText(cover->second.data(), cover->second.size(), kCoverKeyword);
+}
+
+}  // namespace
+
+bool Session::automaticCover() const { return coverWords(files_).starts_with(kAutomaticCover); }
+
+bool Session::coverBehindGame() const {
+  const std::string words = coverWords(files_);
+  return words.starts_with(kAutomaticCover) && words.substr(kAutomaticCover.size()) != gameDigest(files_);
+}
+
 bool Session::setCoverImage(const uint32_t* words, uint32_t width, uint32_t height) {
+  return putCover(words, width, height, false);
+}
+
+bool Session::putCover(const uint32_t* words, uint32_t width, uint32_t height, bool automatic) {
   if (!words || width == 0 || height == 0) return false;
   uint32_t coverWidth = 0, coverHeight = 0;
   coverSize(width, height, &coverWidth, &coverHeight);
@@ -119,11 +158,11 @@ bool Session::setCoverImage(const uint32_t* words, uint32_t width, uint32_t heig
     scaled = boxScale(words, width, height, coverWidth, coverHeight);
     words = scaled.data();
   }
-  const std::vector<uint8_t> png = encodePng(words, int(coverWidth), int(coverHeight));
+  std::vector<uint8_t> png = encodePng(words, int(coverWidth), int(coverHeight));
   if (png.empty()) return false;
+  if (automatic) png = withPngText(png, kCoverKeyword, std::string(kAutomaticCover) + gameDigest(files_));
   putFile(kCoverFile, png);
   coverFrame_ = 0;
-  coverTakenHere_ = false;  // the person's own cover, unless the run's took it
   ++sessionWrites_;
   return true;
 }

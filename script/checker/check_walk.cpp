@@ -11,7 +11,7 @@ namespace {
 
 bool is_none_literal(const Node* node) {
   return node && node->kind == NodeKind::literal &&
-         static_cast<const LiteralNode*>(node)->value.is_none();
+         static_cast<const LiteralNode*>(node)->value().is_none();
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ std::string type_word(const Node* value, const SymbolTable& symbols) {
       return type_word(unary->operand, symbols);
     }
     case NodeKind::literal: {
-      const Value& literal = static_cast<const LiteralNode*>(value)->value;
+      const Value literal = static_cast<const LiteralNode*>(value)->value();
       if (literal.is_float()) return "float";
       if (literal.is_int()) return "int";
       if (literal.is_bool()) return "bool";

@@ -158,7 +158,7 @@ bool Compiler::fold_constant(const Node* node, Constant& out) {
   out = Constant{};
   switch (node->kind) {
     case NodeKind::literal: {
-      const Value& v = static_cast<const LiteralNode*>(node)->value;
+      const Value v = static_cast<const LiteralNode*>(node)->value();
       if (v.is_none()) {
         out.kind = ConstantKind::none;
       } else if (v.is_bool()) {

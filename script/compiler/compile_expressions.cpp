@@ -126,7 +126,7 @@ void Compiler::compile_expression(const Node* node) {
 }
 
 void Compiler::compile_literal(const LiteralNode& node) {
-  const Value& v = node.value;
+  const Value v = node.value();
   if (v.is_bool()) {
     emit(v.as_bool() ? Opcode::load_true : Opcode::load_false);
   } else if (v.is_int()) {

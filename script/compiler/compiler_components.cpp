@@ -57,7 +57,7 @@ bool literal_field_type(const Node* value, FieldType& out) {
     return true;
   }
   if (value->kind != NodeKind::literal) return false;
-  const Value& v = static_cast<const LiteralNode*>(value)->value;
+  const Value v = static_cast<const LiteralNode*>(value)->value();
   if (v.is_bool()) out = FieldType::boolean;
   else if (v.is_int()) out = FieldType::integer;
   else if (v.is_float()) out = FieldType::floating;

@@ -520,9 +520,9 @@ KELTO_OUT_OF_LINE Expr Parser::leaf_atom() {
       auto* n = node<LiteralNode>(NodeKind::literal, token.span);
       if (!n) return {};
       if (token.kind == TokenKind::kw_true || token.kind == TokenKind::kw_false) {
-        n->value = Value::from_bool(token.kind == TokenKind::kw_true);
+        n->set_value(Value::from_bool(token.kind == TokenKind::kw_true));
       } else if (token.kind != TokenKind::kw_none) {
-        n->value = token.value;
+        n->set_value(token.value);
       }
       return {n, 1};
     }
@@ -611,8 +611,12 @@ Expr Parser::parenthesised() {
 std::uint32_t Parser::sequence_items(Expr first, TokenKind close) {
   push_node(first.node);
   std::uint32_t height = first.height;
+  // The items read are nodes now: their tokens are given back as the list
+  // goes on, keeping the comma before the next item for the spans.
+  const std::uint64_t items_start = index_;
   while (!too_deep_ && accept(TokenKind::comma)) {
     if (at(close)) break;
+    tokens_.give_back(items_start, index_ - 1);
     Expr item = expression();
     push_node(item.node);
     height = taller(height, item.height);
@@ -685,7 +689,10 @@ Expr Parser::dict_display(const Token& open, Expr first_key, Nesting& nesting) {
   const std::size_t mark = nodes_.size();
   const std::size_t values_mark = values_.size();
   std::uint32_t height = 0;
+  // As in a list, the entries read give their tokens back.
+  const std::uint64_t entries_start = index_;
   for (bool first = true;; first = false) {
+    if (!first) tokens_.give_back(entries_start, index_ - 1);
     Expr key;
     Expr value;
     if (first && first_key.node) {

@@ -31,10 +31,12 @@ ParseResult parse_tokens_within_memory(const std::vector<Token>& tokens, SymbolT
       end.span = {0, 1, 1, 0};
     }
     closed.push_back(end);
-    Parser parser(closed, symbols, arena);
+    TokenStream stream(closed);
+    Parser parser(stream, symbols, arena);
     return parser.parse_module();
   }
-  Parser parser(tokens, symbols, arena);
+  TokenStream stream(tokens);
+  Parser parser(stream, symbols, arena);
   return parser.parse_module();
 }
 
@@ -85,11 +87,14 @@ std::vector<Diagnostic> own_problems(std::string_view source, const std::vector<
 ParseResult parse(std::string_view source, SymbolTable& symbols, BlockArena& arena) {
   ParseResult result;
   const bool within = ran_within_memory([&] {
-    TokenizeResult tokens = tokenize(source, symbols);
-    result = parse_tokens(tokens.tokens, symbols, arena);
-    result.diagnostics = own_problems(source, result.diagnostics, tokens.diagnostics);
-    result.diagnostics.insert(result.diagnostics.begin(), tokens.diagnostics.begin(),
-                              tokens.diagnostics.end());
+    // The tokens are read as the parser comes to them, so a long display
+    // never holds all of its tokens at once.
+    TokenStream stream(source, symbols);
+    Parser parser(stream, symbols, arena);
+    result = parser.parse_module();
+    const std::vector<Diagnostic> tokenized = stream.take_diagnostics();
+    result.diagnostics = own_problems(source, result.diagnostics, tokenized);
+    result.diagnostics.insert(result.diagnostics.begin(), tokenized.begin(), tokenized.end());
   });
   return within ? std::move(result) : out_of_memory_result();
 }
@@ -123,7 +128,7 @@ bool is_assignable(const Node* node) {
   }
 }
 
-Parser::Parser(const std::vector<Token>& tokens, SymbolTable& symbols, BlockArena& arena)
+Parser::Parser(TokenStream& tokens, SymbolTable& symbols, BlockArena& arena)
     : tokens_(tokens), symbols_(symbols), arena_(arena) {}
 
 bool Parser::expect(TokenKind k, DiagnosticCode code) {
@@ -199,6 +204,7 @@ std::uint32_t Parser::docstring(const NodeList& body) const {
 
 ParseResult Parser::parse_module() {
   const std::size_t mark = nodes_.size();
+  const SourceSpan first = tokens_[0].span;
   while (!at(TokenKind::end_of_file)) {
     const std::uint64_t before = index_;
     statement();
@@ -206,8 +212,10 @@ ParseResult Parser::parse_module() {
   }
   ParseResult result;
   NodeList statements = take_nodes(mark);
-  const SourceSpan& first = tokens_.front().span;
-  const Token& last = tokens_[tokens_.size() >= 2 ? tokens_.size() - 2 : 0];
+  // The token before the final end of file.
+  std::uint64_t end_of_file = index_;
+  while (tokens_.has(end_of_file + 1)) ++end_of_file;
+  const Token& last = tokens_[end_of_file >= 1 ? end_of_file - 1 : 0];
   SourceSpan span = first;
   const std::uint64_t end = std::uint64_t{last.span.offset} + last.span.length;
   span.length = end > first.offset ? static_cast<std::uint32_t>(end - first.offset) : 0;

@@ -10,6 +10,7 @@
 
 #include "script/syntax/parse_operators.h"
 #include "script/syntax/parser.h"
+#include "script/syntax/token_stream.h"
 
 namespace kelto_script {
 
@@ -29,7 +30,7 @@ struct Expr {
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, SymbolTable& symbols, BlockArena& arena);
+  Parser(TokenStream& tokens, SymbolTable& symbols, BlockArena& arena);
   ParseResult parse_module();
 
  private:
@@ -38,15 +39,13 @@ class Parser {
   // Token access and primitives.
   const Token& current() const { return tokens_[index_]; }
   // The token after the current one.
-  const Token& next() const {
-    return index_ + 1 < tokens_.size() ? tokens_[index_ + 1] : tokens_.back();
-  }
+  const Token& next() const { return tokens_.has(index_ + 1) ? tokens_[index_ + 1] : current(); }
   TokenKind kind() const { return current().kind; }
   bool at(TokenKind k) const { return current().kind == k; }
   bool at_line_end() const { return at(TokenKind::newline) || at(TokenKind::end_of_file); }
   // Never moves past the closing end-of-file token.
   void advance() {
-    if (index_ + 1 < tokens_.size()) ++index_;
+    if (tokens_.has(index_ + 1)) ++index_;
   }
   bool accept(TokenKind k) {
     if (!at(k)) return false;
@@ -169,7 +168,7 @@ class Parser {
   Expr sequence(NodeKind kind, SourceSpan start, std::size_t mark,
                 std::uint32_t height);
 
-  const std::vector<Token>& tokens_;
+  TokenStream& tokens_;
   SymbolTable& symbols_;
   BlockArena& arena_;
   DiagnosticList diagnostics_;

@@ -164,10 +164,24 @@ struct ComponentField {
   SourceSpan span;
 };
 
-// Kind 0: None, bool, int or float.
+// Kind 0: None, bool, int or float. The value's tag sits in the header's
+// padding, so that a long list of numbers costs less.
 struct LiteralNode : Node {
-  Value value;
+  ValueTag tag = ValueTag::nil;
+  std::uint64_t bits = 0;
+
+  Value value() const {
+    Value v;
+    v.tag = tag;
+    v.bits = bits;
+    return v;
+  }
+  void set_value(Value v) {
+    tag = v.tag;
+    bits = v.bits;
+  }
 };
+static_assert(sizeof(LiteralNode) == 32);
 
 // Kinds 1 and 2. For an f-string, the raw text between the quotes; the
 // compiler parses its pieces.

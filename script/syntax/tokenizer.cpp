@@ -43,7 +43,8 @@ struct TokenizerMark {
 };
 
 struct TokenizerState {
-  TokenizerState(std::string_view text, SymbolTable& table) : source(text), symbols(table) {}
+  TokenizerState(std::string_view text, SymbolTable& table)
+      : source(text.substr(0, kMaxSourceBytes)), symbols(table), whole(text) {}
 
   std::string_view source;
   SymbolTable& symbols;
@@ -55,6 +56,9 @@ struct TokenizerState {
   std::vector<std::uint32_t> indentation{0};
   std::vector<BracketMark> brackets;
   bool line_has_token = false;
+  bool at_line_start = true;
+  bool finished = false;  // the end of file is among the tokens
+  std::string_view whole;  // the source before its cut to the readable length
   std::string buffer;
 
   bool at_end() const { return position >= source.size(); }
@@ -502,86 +506,120 @@ void finish(TokenizerState& s) {
   s.add_token(TokenKind::end_of_file, at_end);
 }
 
-TokenizeResult tokenize_within_memory(std::string_view source, SymbolTable& symbols) {
-  TokenizerState s(source.substr(0, kMaxSourceBytes), symbols);
-  // Typical code has a token for every four or so bytes: reserving that
-  // many spares the vector most of its regrowth copies.
-  s.tokens.reserve(s.source.size() / kSourceBytesPerToken + 1);
-  bool at_line_start = true;
-  while (!s.at_end()) {
-    if (at_line_start && s.brackets.empty()) measure_indentation(s);
-    at_line_start = false;
-    if (s.at_end()) break;
-
-    const unsigned char c = s.peek();
-    const std::size_t tokens_before = s.tokens.size();
-    switch (kByteStarts[c]) {
-      case ByteStart::line_feed: {
-        const TokenizerMark lf = s.mark();
-        s.advance();
-        at_line_start = true;
-        if (s.brackets.empty() && s.line_has_token) {
-          s.add_token(TokenKind::newline, s.span_from(lf));
-          s.line_has_token = false;
-        }
-        continue;
-      }
-      case ByteStart::blank:
-        s.advance_ascii(1);
-        continue;
-      case ByteStart::comment:
-        s.advance_within_line(s.line_length());
-        continue;
-      case ByteStart::backslash:
-        read_backslash(s);  // its invalid token leaves the line without a token
-        continue;
-      case ByteStart::quote:
-        read_string(s);
-        break;
-      case ByteStart::prefix_letter:
-        if (at_string_prefix(s)) {
-          read_string(s);
-        } else {
-          read_word(s);
-        }
-        break;
-      case ByteStart::word:
-        read_word(s);
-        break;
-      case ByteStart::digit:
-        read_number(s);
-        break;
-      case ByteStart::dot:
-        if (is_digit(s.peek(1))) {
-          read_number(s);
-        } else {
-          read_operator(s);
-        }
-        break;
-      case ByteStart::operator_byte:
-        read_operator(s);
-        break;
-      case ByteStart::other: {
-        const TokenizerMark start = s.mark();
-        s.advance();
-        reject(s, diagnostic_code::invalid_character, s.span_from(start), s.text_from(start));
-        break;
-      }
-    }
-    if (s.tokens.size() > tokens_before) s.line_has_token = true;
-  }
+// The closing of the pass: what lies past the readable length, the last
+// line's newline, the unclosed brackets, the dedents and the end of file.
+void close_pass(TokenizerState& s) {
   // Positions are 32-bit: what lies beyond the readable length is refused
   // as one invalid character, so such a module never passes as clean.
-  if (source.size() > kMaxSourceBytes) {
+  if (s.whole.size() > kMaxSourceBytes) {
     const SourceSpan cut{static_cast<std::uint32_t>(s.position), s.line, s.column, 1};
-    reject(s, diagnostic_code::invalid_character, cut, source.substr(kMaxSourceBytes, 1));
+    reject(s, diagnostic_code::invalid_character, cut, s.whole.substr(kMaxSourceBytes, 1));
     s.line_has_token = true;
   }
   finish(s);
+  s.finished = true;
+}
+
+// One step of the pass: one token, or a stretch of the source without one;
+// the last step closes the pass.
+void tokenize_step(TokenizerState& s) {
+  if (!s.at_end()) {
+    if (s.at_line_start && s.brackets.empty()) measure_indentation(s);
+    s.at_line_start = false;
+  }
+  if (s.at_end()) {
+    close_pass(s);
+    return;
+  }
+  const unsigned char c = s.peek();
+  const std::size_t tokens_before = s.tokens.size();
+  switch (kByteStarts[c]) {
+    case ByteStart::line_feed: {
+      const TokenizerMark lf = s.mark();
+      s.advance();
+      s.at_line_start = true;
+      if (s.brackets.empty() && s.line_has_token) {
+        s.add_token(TokenKind::newline, s.span_from(lf));
+        s.line_has_token = false;
+      }
+      return;
+    }
+    case ByteStart::blank:
+      s.advance_ascii(1);
+      return;
+    case ByteStart::comment:
+      s.advance_within_line(s.line_length());
+      return;
+    case ByteStart::backslash:
+      read_backslash(s);  // its invalid token leaves the line without a token
+      return;
+    case ByteStart::quote:
+      read_string(s);
+      break;
+    case ByteStart::prefix_letter:
+      if (at_string_prefix(s)) {
+        read_string(s);
+      } else {
+        read_word(s);
+      }
+      break;
+    case ByteStart::word:
+      read_word(s);
+      break;
+    case ByteStart::digit:
+      read_number(s);
+      break;
+    case ByteStart::dot:
+      if (is_digit(s.peek(1))) {
+        read_number(s);
+      } else {
+        read_operator(s);
+      }
+      break;
+    case ByteStart::operator_byte:
+      read_operator(s);
+      break;
+    case ByteStart::other: {
+      const TokenizerMark start = s.mark();
+      s.advance();
+      reject(s, diagnostic_code::invalid_character, s.span_from(start), s.text_from(start));
+      break;
+    }
+  }
+  if (s.tokens.size() > tokens_before) s.line_has_token = true;
+}
+
+TokenizeResult tokenize_within_memory(std::string_view source, SymbolTable& symbols) {
+  TokenizerState s(source, symbols);
+  // Typical code has a token for every four or so bytes: reserving that
+  // many spares the vector most of its regrowth copies.
+  s.tokens.reserve(s.source.size() / kSourceBytesPerToken + 1);
+  while (!s.finished) tokenize_step(s);
   return TokenizeResult{std::move(s.tokens), s.diagnostics.take(s.symbols)};
 }
 
 }  // namespace
+
+TokenReader::TokenReader(std::string_view source, SymbolTable& symbols)
+    : state_(std::make_unique<TokenizerState>(source, symbols)) {}
+
+TokenReader::~TokenReader() = default;
+
+bool TokenReader::read(std::vector<Token>& out) {
+  TokenizerState& s = *state_;
+  // A step may still merge its invalid bytes into the last token read, so
+  // that one stays behind until the pass is over.
+  constexpr std::size_t kBatch = 512;
+  while (!s.finished && s.tokens.size() < kBatch) tokenize_step(s);
+  const std::size_t keep = s.finished || s.tokens.empty() ? 0 : 1;
+  const std::size_t handed = s.tokens.size() - keep;
+  if (handed == 0) return false;
+  out.insert(out.end(), s.tokens.begin(), s.tokens.begin() + static_cast<std::ptrdiff_t>(handed));
+  s.tokens.erase(s.tokens.begin(), s.tokens.begin() + static_cast<std::ptrdiff_t>(handed));
+  return true;
+}
+
+std::vector<Diagnostic> TokenReader::take_diagnostics() { return state_->diagnostics.take(state_->symbols); }
 
 TokenizeResult tokenize(std::string_view source, SymbolTable& symbols) {
   TokenizeResult result;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,28 @@ struct TokenizeResult {
 // kMaxSourceBytes is read up to that length and the rest is reported as an
 // invalid character, since positions are 32-bit.
 TokenizeResult tokenize(std::string_view source, SymbolTable& symbols);
+
+struct TokenizerState;
+
+// The same pass, read as far as it is asked: a reader of a long module need
+// not hold every token of it at once. The tokens and diagnostics are
+// tokenize's.
+class TokenReader {
+ public:
+  TokenReader(std::string_view source, SymbolTable& symbols);
+  ~TokenReader();
+  TokenReader(const TokenReader&) = delete;
+  TokenReader& operator=(const TokenReader&) = delete;
+
+  // Appends the next tokens to `out`, at least one unless every token has
+  // been handed out already; false then.
+  bool read(std::vector<Token>& out);
+  // The pass's diagnostics, once read has answered false.
+  std::vector<Diagnostic> take_diagnostics();
+
+ private:
+  std::unique_ptr<TokenizerState> state_;
+};
 
 inline constexpr std::uint64_t kMaxSourceBytes = 0xFFFFFFFEu;
 

@@ -54,7 +54,7 @@ bool literal_number(const Node* expression, Value& value) {
     expression = u->operand;
   }
   if (!expression || expression->kind != NodeKind::literal) return false;
-  const Value& literal = static_cast<const LiteralNode*>(expression)->value;
+  const Value literal = static_cast<const LiteralNode*>(expression)->value();
   if (literal.is_int()) {
     // Negated by subtraction from 0 in 64-bit arithmetic, wrapping.
     const std::uint64_t bits = static_cast<std::uint64_t>(literal.as_int());
@@ -115,7 +115,7 @@ int read_tune_call(const Node* statement, const SymbolTable& symbols,
   if (call->args.count == 0) {
     if (step) return faulty(tune_bad_arguments, call->span, code, position);
     if (!value || value->kind != NodeKind::literal ||
-        !static_cast<const LiteralNode*>(value)->value.is_bool()) {
+        !static_cast<const LiteralNode*>(value)->value().is_bool()) {
       return faulty(tune_switch_not_bool, value_span, code, position);
     }
     d.is_switch = true;
@@ -123,7 +123,7 @@ int read_tune_call(const Node* statement, const SymbolTable& symbols,
     d.high = 1;
     d.step = 1;
     d.whole = true;
-    d.default_value = static_cast<const LiteralNode*>(value)->value;
+    d.default_value = static_cast<const LiteralNode*>(value)->value();
     declaration = d;
     return kValidTuneDeclaration;
   }

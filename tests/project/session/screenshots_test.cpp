@@ -3,6 +3,7 @@
 // filter, read back by python3.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,41 +109,63 @@ TEST(Screenshots, AProjectWithACoverIsNotAskedForOne) {
   EXPECT_EQ(s.screenshotRequest(nullptr), 0);
 }
 
-// The cover a run took follows the game: the next run after a change takes it
-// again, so the project's card shows the game as it is now. A cover the
-// person chose stays.
-TEST(Screenshots, ACoverARunTookIsTakenAgainByTheNextRunButAChosenOneStays) {
-  Session s;
-  const int32_t first = runToTheCover(s);
-  ASSERT_NE(first, 0);
-  const std::vector<uint8_t> before = shellPixels(640, 360, 640 * 4);
-  s.deliverScreenshot(first, before.data(), 640, 360, 640 * 4);
-  ASSERT_NE(s.fileBytes("cover.png"), nullptr);
-  const std::vector<uint8_t> taken = *s.fileBytes("cover.png");
-  s.stop();
-  s.start(0);
-  stepWhileRunning(s, 120);
-  EXPECT_EQ(s.screenshotRequest(nullptr), 0) << "nothing changed: the cover stands";
-  s.stop();
-  putText(s, "main.py", "def update():\n    pass\n\n\n# changed\n");
-  s.start(0);
-  stepWhileRunning(s, 90);
-  const int32_t second = s.screenshotRequest(nullptr);
-  ASSERT_NE(second, 0) << "the next run asks for the cover again";
-  std::vector<uint8_t> after(before.size(), 0x40);
-  s.deliverScreenshot(second, after.data(), 640, 360, 640 * 4);
-  ASSERT_NE(s.fileBytes("cover.png"), nullptr);
-  EXPECT_NE(*s.fileBytes("cover.png"), taken) << "the cover shows the later run";
-  // Chosen by the person: no run replaces it.
-  const std::vector<uint8_t> chosen = klu::encodePng(std::vector<uint32_t>(64 * 36, 0xff0000ffu).data(), 64, 36);
-  ASSERT_TRUE(s.setCoverPng(chosen.data(), int32_t(chosen.size())));
-  const std::vector<uint8_t> own = *s.fileBytes("cover.png");
-  s.stop();
-  putText(s, "main.py", kGame);
-  s.start(0);
-  stepWhileRunning(s, 120);
-  EXPECT_EQ(s.screenshotRequest(nullptr), 0);
-  EXPECT_EQ(*s.fileBytes("cover.png"), own);
+// The project saved and opened in a new session, as after a restart.
+std::unique_ptr<Session> openedAgain(Session& s) {
+  const std::vector<uint8_t> saved = s.archive();
+  auto again = std::make_unique<Session>();
+  if (saved.empty() || again->openArchive("", saved.data(), uint32_t(saved.size())) <= 0) return nullptr;
+  return again;
+}
+
+// The cover a run took follows the game, in one session and when the project
+// is saved and opened again between the runs: an unchanged game keeps it, the
+// first run after a change takes it again, so the project's card shows the
+// game as it is now. A cover the person chose stays.
+TEST(Screenshots, ACoverARunTookIsTakenAgainAfterAChangeAlsoAfterARestartButAChosenOneStays) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "saved and opened again between the runs" : "in one session");
+    auto s = std::make_unique<Session>();
+    const auto between = [&] {
+      s->stop();
+      if (restart) s = openedAgain(*s);
+      return s != nullptr;
+    };
+    const int32_t first = runToTheCover(*s);
+    ASSERT_NE(first, 0);
+    const std::vector<uint8_t> before = shellPixels(640, 360, 640 * 4);
+    s->deliverScreenshot(first, before.data(), 640, 360, 640 * 4);
+    ASSERT_NE(s->fileBytes("cover.png"), nullptr);
+    const std::vector<uint8_t> taken = *s->fileBytes("cover.png");
+    ASSERT_TRUE(between());
+    s->start(0);
+    stepWhileRunning(*s, 120);
+    EXPECT_EQ(s->screenshotRequest(nullptr), 0) << "nothing changed: the cover stands";
+    ASSERT_TRUE(between());
+    putText(*s, "main.py", "def update():\n    pass\n\n\n# changed\n");
+    s->start(0);
+    stepWhileRunning(*s, 90);
+    const int32_t second = s->screenshotRequest(nullptr);
+    ASSERT_NE(second, 0) << "the next run asks for the cover again";
+    const std::vector<uint8_t> after(before.size(), 0x40);
+    s->deliverScreenshot(second, after.data(), 640, 360, 640 * 4);
+    const std::vector<uint8_t>* retaken = s->fileBytes("cover.png");
+    ASSERT_NE(retaken, nullptr);
+    EXPECT_NE(*retaken, taken) << "the cover shows the later run";
+    std::shared_ptr<std::vector<uint32_t>> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(klu::decodePng(retaken->data(), int(retaken->size()), pixels, &w, &h));
+    EXPECT_EQ((*pixels)[0], 0x404040ffu);
+    // Chosen by the person: no run replaces it.
+    const std::vector<uint8_t> chosen = klu::encodePng(std::vector<uint32_t>(64 * 36, 0xff0000ffu).data(), 64, 36);
+    ASSERT_TRUE(s->setCoverPng(chosen.data(), int32_t(chosen.size())));
+    const std::vector<uint8_t> own = *s->fileBytes("cover.png");
+    ASSERT_TRUE(between());
+    putText(*s, "main.py", kGame);
+    s->start(0);
+    stepWhileRunning(*s, 120);
+    EXPECT_EQ(s->screenshotRequest(nullptr), 0);
+    EXPECT_EQ(*s->fileBytes("cover.png"), own);
+  }
 }
 
 TEST(Screenshots, AScreenshotReplacesAPendingCoverWhichIsAskedAgainAfterIt) {

@@ -153,5 +153,55 @@ TEST(FrontEndMemory, EachStageEndsWithAClearDiagnosticAndTheProgramGoesOn) {
   }
 }
 
+// A script of one line: "data = [" (or "{") and the item again and again up
+// to the size, then "]" (or "}").
+std::string one_line_display(const char* item, bool dict, std::size_t bytes) {
+  std::string source = dict ? "data = {" : "data = [";
+  while (source.size() < bytes) source += item;
+  return source + (dict ? "}\n" : "]\n");
+}
+
+struct LongLine {
+  const char* item;
+  bool dict;
+  double most;  // the peak allowed, in multiples of the script's size
+};
+
+// A 20 MB script of one line holding a closed list (or dict) is read and checked at a
+// small multiple of its size: the parser reads its tokens as it comes to
+// them and gives back those of the items behind it, so they never are all
+// held at once; the display keeps every item and has no problem. What is
+// left is about 50 bytes a node: the denser the numbers, the more times the
+// script (a node for every two bytes costs the most).
+TEST(FrontEndMemory, AOneLineListOfTwentyMegabytesCostsASmallMultipleOfItsSize) {
+  const LongLine kLines[] = {{"1234, ", false, 10}, {"1,", false, 30}, {"12: 34, ", true, 15}};
+  for (const LongLine& line : kLines) {
+    SCOPED_TRACE(line.item);
+    const std::string source = one_line_display(line.item, line.dict, 20'000'000);
+    const std::size_t items = (source.size() - 10) / std::string_view(line.item).size();
+    const testing::RunCost cost = testing::run_bounded([&] {
+      SymbolTable symbols(16384);
+      BlockArena arena(262144, true);
+      const ParseResult parsed = parse(source, symbols, arena);
+      if (!parsed.module || parsed.module->statements.count != 1) return std::string("no tree");
+      const auto* assignment = static_cast<const AssignmentNode*>(parsed.module->statements[0]);
+      if (assignment->kind != NodeKind::assignment || !assignment->value) return std::string("no value");
+      const Node* value = assignment->value;
+      const std::uint32_t count = value->kind == NodeKind::list ? static_cast<const SequenceNode*>(value)->items.count
+                                  : value->kind == NodeKind::dict ? static_cast<const DictNode*>(value)->keys.count
+                                                                  : 0;
+      const std::vector<PackageModule> modules = {PackageModule{"main", parsed.module}};
+      const CheckResult checked = check(modules, symbols);
+      return std::to_string(count) + " items, " + std::to_string(parsed.diagnostics.size()) + " + " +
+             std::to_string(checked.diagnostics.size()) + " problems";
+    });
+    ASSERT_TRUE(cost.finished) << "the child did not report";
+    EXPECT_EQ(cost.report, std::to_string(items) + " items, 0 + 0 problems");
+    const double times = double(cost.peak_bytes) / double(source.size());
+    std::printf("%s: peak %.1f MB, %.1f times the script\n", line.item, double(cost.peak_bytes) / 1e6, times);
+    EXPECT_LT(times, line.most);
+  }
+}
+
 }  // namespace
 }  // namespace kelto_script

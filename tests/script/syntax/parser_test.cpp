@@ -332,7 +332,7 @@ TEST(Parser, LiteralsHoldTheirValues) {
   ASSERT_TRUE(p->result.diagnostics.empty());
   auto value = [&](std::uint32_t i) {
     const auto* a = static_cast<const AssignmentNode*>(p->statement(i));
-    return static_cast<const LiteralNode*>(a->value)->value;
+    return static_cast<const LiteralNode*>(a->value)->value();
   };
   EXPECT_TRUE(value(0).is_none());
   EXPECT_EQ(value(0).bits, 0u);

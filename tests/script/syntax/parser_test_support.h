@@ -130,7 +130,7 @@ class TreePrinter {
     }
     switch (node->kind) {
       case NodeKind::literal:
-        literal(static_cast<const LiteralNode*>(node)->value);
+        literal(static_cast<const LiteralNode*>(node)->value());
         return;
       case NodeKind::string:
       case NodeKind::fstring:

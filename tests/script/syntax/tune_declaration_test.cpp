@@ -66,7 +66,7 @@ TEST(TuneDeclaration, WellFormedDeclarationsAreRead) {
     // The default is the folded number or the switch's bool.
     BlockArena arena(4096, true);
     auto* literal = make_node<LiteralNode>(arena, NodeKind::literal, {});
-    literal->value = d.default_value;
+    literal->set_value(d.default_value);
     EXPECT_EQ(testing::TreePrinter(*p->symbols).print(literal), c.value);
   }
 }
@@ -206,7 +206,7 @@ TEST(TuneDeclaration, LiteralNumbersFoldTheirSigns) {
     if (!c.number) continue;
     BlockArena arena(4096, true);
     auto* literal = make_node<LiteralNode>(arena, NodeKind::literal, {});
-    literal->value = v;
+    literal->set_value(v);
     EXPECT_EQ(testing::TreePrinter(*p->symbols).print(literal), c.value);
   }
   EXPECT_FALSE(literal_number(nullptr, *std::make_unique<Value>()));
@@ -215,7 +215,7 @@ TEST(TuneDeclaration, LiteralNumbersFoldTheirSigns) {
   // negates to itself.
   BlockArena arena(4096, true);
   auto* most_negative = make_node<LiteralNode>(arena, NodeKind::literal, {});
-  most_negative->value = Value::from_int(INT64_MIN);
+  most_negative->set_value(Value::from_int(INT64_MIN));
   auto* minus = make_node<UnaryNode>(arena, NodeKind::unary, {});
   minus->op = UnaryOp::negative;
   minus->operand = most_negative;

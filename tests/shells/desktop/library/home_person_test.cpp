@@ -18,6 +18,9 @@
 #include <thread>
 
 #include "shells/desktop/library/home_library.h"
+#include "shells/desktop/library/library_catalogues.h"
+#include "project/session/session.h"
+#include "support/picture/png_image.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/entry/qa_channel.h"
@@ -546,6 +549,100 @@ TEST(HomePerson, TheNewProjectSheetFitsTheWindowAndReturnCreates) {
   ASSERT_TRUE(view.nextEvent(&made));
   EXPECT_EQ(made.kind, 2);
   EXPECT_NE(std::string(made.text2).find("\"name\":\"My Game\""), std::string::npos);
+}
+
+// The colour of the cover's middle pixel in the saved package, as 0xRRGGBB; -1 without a cover.
+long coverMiddle(const std::string& package) {
+  const std::vector<uint8_t> png = readPackageCover(package);
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int w = 0, h = 0;
+  if (png.empty() || !klu::decodePng(png.data(), int(png.size()), pixels, &w, &h) || w <= 0 || h <= 0) return -1;
+  return long((*pixels)[size_t(h / 2) * size_t(w) + size_t(w / 2)] >> 8);
+}
+
+// Saves with Ctrl+S until the saved package's cover has the colour, for up to 30 s.
+bool saveUntilTheCoverIs(const test::XServer& x, const std::string& window, const std::string& package, long colour) {
+  for (int i = 0; i < 60; ++i) {
+    if (!keys(x, window, "ctrl+s")) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (coverMiddle(package) == colour) return true;
+  }
+  return false;
+}
+
+// A saved project's card shows its game as it is now: the cover its first
+// run took, then, after a restart, a change and another run, the changed game.
+TEST(HomePerson, ASavedProjectsCardShowsTheGameAsItIsAfterARestartAndAChange) {
+  PersonsSetup p;
+  ASSERT_TRUE(p.x.ok());
+  ASSERT_TRUE(ensureFolder(p.library));
+  const std::string package = p.library + "/Sky.kelto";
+  {
+    klu::game::Session made;
+    const auto put = [&](const std::string& path, const std::string& text) {
+      made.putFile(path, reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+    };
+    put("settings.keltoproj", R"({"title": "Sky", "sceneSize": {"width": 320, "height": 180}, "kelto": {"needs": "26.7"}})");
+    put("main.py",
+        "SKY = (0, 0, 1)\n\n\ndef start():\n"
+        "    world.spawn(x=0, y=0, layer=0, shape=Rect(320, 180, fill=SKY))\n");
+    const std::vector<uint8_t>& bytes = made.archive();
+    ASSERT_TRUE(writeFileSafely(package, bytes.data(), bytes.size(), nullptr));
+  }
+  std::vector<std::string> argv = p.argv;
+  argv.push_back(package);
+  {
+    RunningKelto kelto(argv, p.env, p.root.path());
+    ASSERT_FALSE(kelto.socket.empty());
+    ASSERT_TRUE(eventually([&] { return qa(kelto.socket, "workspace 0") == 1; }));
+    const std::string id = keltoWindowId(p.x);
+    ASSERT_FALSE(id.empty());
+    ASSERT_EQ(qa(kelto.socket, "perform run.run"), 1);
+    EXPECT_TRUE(saveUntilTheCoverIs(p.x, id, package, 0x0000ff)) << "the first run's cover is the blue sky";
+    EXPECT_EQ(kelto.quit(), 0);
+  }
+  {
+    RunningKelto kelto(argv, p.env, p.root.path());
+    ASSERT_FALSE(kelto.socket.empty());
+    ASSERT_TRUE(eventually([&] { return qa(kelto.socket, "workspace 0") == 1; }));
+    const std::string id = keltoWindowId(p.x);
+    ASSERT_FALSE(id.empty());
+    // The person's change: a red sky, typed over the script's first line.
+    ASSERT_TRUE(keys(p.x, id, "ctrl+Home"));
+    ASSERT_TRUE(keys(p.x, id, "shift+End"));
+    ASSERT_TRUE(typeText(p.x, id, "SKY = (1, 0, 0)"));
+    ASSERT_EQ(qa(kelto.socket, "perform run.run"), 1);
+    EXPECT_TRUE(saveUntilTheCoverIs(p.x, id, package, 0xff0000)) << "the run after the change takes the cover again";
+    ASSERT_EQ(qa(kelto.socket, "home"), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::string shot = p.root.path() + "/card-home.png";
+    ASSERT_EQ(qa(kelto.socket, "capture " + shot), 1);
+    if (const char* keep = std::getenv("KELTO_KEEP_CAPTURES")) std::system(("cp " + shot + " " + keep + "/").c_str());
+    LaidOutHome home(p.prefs, p.library);
+    std::string key;
+    for (const klu::home::HomeItem& item : home.home().model.items(0))
+      if (item.title == "Sky") key = item.key;
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(home.centre("home.continue." + key, &cx, &cy)) << "the project is under Continue";
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(readWholeFile(shot, bytes));
+    std::shared_ptr<std::vector<uint32_t>> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(klu::decodePng(bytes.data(), int(bytes.size()), pixels, &w, &h));
+    // The card's picture around its middle, a little above its texts.
+    int red = 0, blue = 0;
+    for (int dy = -30; dy <= 0; dy += 5)
+      for (int dx = -30; dx <= 30; dx += 5) {
+        const int px = cx + dx, py = cy + dy;
+        if (px < 0 || py < 0 || px >= w || py >= h) continue;
+        const uint32_t c = (*pixels)[size_t(py) * size_t(w) + size_t(px)];
+        red += (c >> 24) > 200 && ((c >> 8) & 0xff) < 60;
+        blue += ((c >> 8) & 0xff) > 200 && (c >> 24) < 60;
+      }
+    EXPECT_GT(red, 20) << "the card shows the red sky";
+    EXPECT_EQ(blue, 0) << "no part of the old blue cover";
+    EXPECT_EQ(kelto.quit(), 0);
+  }
 }
 
 }  // namespace

@@ -157,15 +157,21 @@ TEST(StarterPictures, HoldingAnArrowForHalfASecondMovesHalfTheSpeed) {
   }
 }
 
-// The most of the opaque pixels of the 16 by 16 cell at (0, top) of the
-// sheet that the frame shows in their places, over every place of the cell.
-double cellShown(const std::vector<uint32_t>& sheet, int sheetWidth, int top, const std::vector<uint8_t>& frame,
-                 int width) {
+// The most of the opaque pixels of the cell at (0, top) of the sheet, as
+// wide and high as the hero's pictures are, that the frame shows in their
+// places, over every place of the cell.
+struct Cell {
+  int width = 16;
+  int height = 16;
+};
+
+double cellShown(const std::vector<uint32_t>& sheet, int sheetWidth, int top, Cell cell,
+                 const std::vector<uint8_t>& frame, int width) {
   const int height = int(frame.size() / 4) / width;
   std::vector<int> votes(frame.size() / 4, 0);
   int opaque = 0, most = 0;
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
+  for (int y = 0; y < cell.height; ++y)
+    for (int x = 0; x < cell.width; ++x) {
       const uint32_t c = sheet[size_t(top + y) * size_t(sheetWidth) + size_t(x)];
       if ((c & 0xff) != 0xff) continue;
       ++opaque;
@@ -189,7 +195,7 @@ TEST(StarterPictures, EachArtStyleGivesTheGameItsOwnLook) {
   ASSERT_TRUE(klu::home::parseStarters(reinterpret_cast<const char*>(catalogue.data()), catalogue.size(), starters));
   int withArt = 0;
   for (const klu::home::Starter& starter : starters) {
-    if (starter.art.empty() || starter.art == "[]" || starter.id == "StarterCoins") continue;  // Coins: its guide draws
+    if (starter.art.empty() || starter.art == "[]") continue;
     SCOPED_TRACE(starter.id);
     ++withArt;
     std::vector<uint8_t> package;
@@ -207,7 +213,11 @@ TEST(StarterPictures, EachArtStyleGivesTheGameItsOwnLook) {
       ASSERT_FALSE(made.empty());
       klu::game::Session session;
       ASSERT_TRUE(session.openArchive("", made.data(), uint32_t(made.size())));
-      const std::vector<uint8_t>* hero = session.fileBytes(starter.id == "StarterShooter" ? "ship.png" : "hero.png");
+      // The one picture each game draws whole and still: the ship, the paddle or the hero.
+      const bool coins = starter.id == "StarterCoins";
+      const std::vector<uint8_t>* hero =
+          session.fileBytes(starter.id == "StarterShooter" ? "ship.png" : coins ? "paddle.png" : "hero.png");
+      const Cell cell = coins ? Cell{40, 8} : Cell{};
       ASSERT_NE(hero, nullptr);
       session.start(0);
       while (session.runState() == 1 && session.currentFrame() < 30) session.step();
@@ -229,14 +239,15 @@ TEST(StarterPictures, EachArtStyleGivesTheGameItsOwnLook) {
       int pw = 0, ph = 0;
       ASSERT_TRUE(klu::decodePng(hero->data(), int(hero->size()), sheet, &pw, &ph));
       double best = 0;
-      for (int top = 0; top + 16 <= ph; top += 16) best = std::max(best, cellShown(*sheet, pw, top, frames.back(), width));
+      for (int top = 0; top + cell.height <= ph; top += cell.height)
+        best = std::max(best, cellShown(*sheet, pw, top, cell, frames.back(), width));
       EXPECT_GE(best, 0.9) << "the hero's picture is not drawn";
     }
     for (size_t a = 0; a < frames.size(); ++a)
       for (size_t b = a + 1; b < frames.size(); ++b)
         EXPECT_NE(frames[a], frames[b]) << klu::art::styleId(unsigned(a)) << " and " << klu::art::styleId(unsigned(b));
   }
-  EXPECT_EQ(withArt, 4);
+  EXPECT_EQ(withArt, 5);
 }
 
 }  // namespace
