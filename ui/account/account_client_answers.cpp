@@ -2,6 +2,7 @@
 // flight, error codes, expired access tokens, the back-off of a failed
 // refresh, and the records an answer fills.
 #include <cstring>
+#include <initializer_list>
 
 #include "ui/account/account_client.h"
 #include "ui/account/account_text.h"
