@@ -188,10 +188,11 @@ void GameRenderer::renderScene(const KLUGamePicture* picture, GameImageLookup lo
   vignette_ = picture->vignette;
   aberration_ = picture->aberration;
   std::copy_n(picture->flash, 4, flash_);
-  for (size_t i = 0; i < scene_.rgba.size(); i += 4) {
-    scene_.rgba[i] = scene_.rgba[i + 1] = scene_.rgba[i + 2] = 0;
-    scene_.rgba[i + 3] = 255;
-  }
+  // Opaque black, a whole pixel's word at a time.
+  uint32_t black;
+  std::memcpy(&black, kBlack, 4);
+  uint8_t* __restrict to = scene_.rgba.data();
+  for (size_t i = 0, n = scene_.rgba.size(); i < n; i += 4) std::memcpy(to + i, &black, 4);
   if (picture->commandCount > 0 && picture->commands && picture->batches) drawQuads(*picture, lookup, user);
   bloomReady_ = false;
   if (bloom_ > 0) drawBloom();

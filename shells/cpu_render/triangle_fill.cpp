@@ -126,6 +126,11 @@ inline Words roundOpaqueLanes(Lanes v) {
   return reinterpret_cast<Words>(whole);
 }
 
+// Four pixels' words from their channels' bytes.
+inline Words packed(Words red, Words green, Words blue, Words alpha) {
+  return red | (green << 8) | (blue << 16) | (alpha << 24);
+}
+
 inline Lanes unitLanes(Words pixels, int shift) {
   return __builtin_convertvector(reinterpret_cast<Ints>((pixels >> shift) & 0xFFu), Lanes) / 255.0f;
 }
@@ -177,18 +182,37 @@ void shadeFour(const Shading& s, const float across[2], GameTarget& target, int 
   }
   if (anyLane(~finite & ~kept)) return shadeEach(s, target, px, py, count);
   const Ints opaque = col[3] == 1.0f;
-  Words shaded = roundOpaqueLanes(col[0]) | roundOpaqueLanes(col[1]) << 8 | roundOpaqueLanes(col[2]) << 16 |
-                 Words{} + 0xFF000000u;
+  Words shaded = packed(roundOpaqueLanes(col[0]), roundOpaqueLanes(col[1]), roundOpaqueLanes(col[2]), Words{} + 255);
   if (anyLane(~opaque & ~kept)) {
     const Lanes sa = col[3], rest = 1 - sa;
-    const Words blended = unormLanes(col[0] * sa + unitLanes(before, 0) * rest) |
-                          unormLanes(col[1] * sa + unitLanes(before, 8) * rest) << 8 |
-                          unormLanes(col[2] * sa + unitLanes(before, 16) * rest) << 16 |
-                          unormLanes(sa + unitLanes(before, 24) * rest) << 24;
+    const Words blended = packed(unormLanes(col[0] * sa + unitLanes(before, 0) * rest),
+                                 unormLanes(col[1] * sa + unitLanes(before, 8) * rest),
+                                 unormLanes(col[2] * sa + unitLanes(before, 16) * rest),
+                                 unormLanes(sa + unitLanes(before, 24) * rest));
     shaded = reinterpret_cast<Words>(pick(opaque, reinterpret_cast<Ints>(shaded), reinterpret_cast<Ints>(blended)));
   }
   const Ints out = pick(kept, reinterpret_cast<Ints>(before), reinterpret_cast<Ints>(shaded));
   std::memcpy(d, &out, size_t(count) * 4);
+}
+
+// A triangle of one colour over an image of one texel shades every pixel
+// alike: left as it was, or, when opaque, given one word of bytes.
+struct Flat {
+  enum Kind { shaded, none, opaque } kind = shaded;
+  uint32_t word = 0;
+};
+
+Flat flatShade(const Shading& s) {
+  if (!s.oneColour || s.tex.width != 1 || s.tex.height != 1) return {};
+  const uint8_t* t = s.tex.pixels;
+  if (t[3] == 0) return {Flat::none};  // the colours are sane here
+  float col[4];
+  for (int k = 0; k < 4; ++k) col[k] = unitChannels()[t[k]] * s.a.c[k];
+  if (col[3] != 1.0f) return {};
+  const uint8_t bytes[4] = {roundOpaque(col[0]), roundOpaque(col[1]), roundOpaque(col[2]), 255};
+  Flat flat{Flat::opaque};
+  std::memcpy(&flat.word, bytes, 4);
+  return flat;
 }
 
 }  // namespace
@@ -223,6 +247,8 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
                         oneColour && white && bytesRoundBack()};
   // Without a texel of alpha 0 to leave out, colours beyond sane go one at a time.
   const bool inLanes = lanes == SpanLanes::four && shading.finite;
+  const Flat flat = inLanes ? flatShade(shading) : Flat{};
+  if (flat.kind == Flat::none) return;
   // Each weight is linear along a row: w = start + slope * sx. The span where
   // all three may be 0 or above is found first, with a pixel of margin, and
   // each pixel in it is then tested exactly.
@@ -260,6 +286,11 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
     if (first > to) continue;
     int last = to;
     while (!covers(last)) --last;
+    if (flat.kind == Flat::opaque) {
+      uint8_t* d = &target.rgba[(size_t(py) * target.width + first) * 4];
+      for (int px = first; px <= last; ++px, d += 4) std::memcpy(d, &flat.word, 4);
+      continue;
+    }
     const float fy = static_cast<float>(sy);
     const float across[2] = {(c.x - b.x) * (fy - b.y), (a.x - c.x) * (fy - c.y)};
     for (int px = first; px <= last; px += 4) shadeFour(shading, across, target, px, py, std::min(4, last - px + 1));

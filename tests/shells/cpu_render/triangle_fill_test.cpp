@@ -40,7 +40,6 @@ struct Case {
   const char* what;
   // Sets a triangle's corners; `k` counts the triangles.
   std::function<void(std::mt19937&, int k, GameVertex* corners)> corners;
-  bool draws;  // some pixel changes
 };
 
 void colour(GameVertex* v, float r, float g, float b, float a) {
@@ -65,84 +64,87 @@ void rectangle(std::mt19937& random, int k, GameVertex* v, float scale) {
 
 void anywhere(std::mt19937& random, GameVertex* v, float reach, float uvReach) {
   for (int i = 0; i < 3; ++i) {
-    v[i] = {Random(-reach, 61 + reach)(random), Random(-reach, 47 + reach)(random),
-            Random(-uvReach, 1 + uvReach)(random), Random(-uvReach, 1 + uvReach)(random), {1, 1, 1, 1}};
+    v[i] = {Random(-reach, 61 + reach)(random),
+            Random(-reach, 47 + reach)(random),
+            Random(-uvReach, 1 + uvReach)(random),
+            Random(-uvReach, 1 + uvReach)(random),
+            {1, 1, 1, 1}};
   }
 }
 
 TEST(TriangleFill, FourPixelsAtATimeGiveTheBytesOfOnePixelAtATime) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {"sprites", [](std::mt19937& r, int k, GameVertex* v) { rectangle(r, k, v, 1); }, true},
-      {"sprites scaled up", [](std::mt19937& r, int k, GameVertex* v) { rectangle(r, k, v, 3); }, true},
+      {"sprites", [](std::mt19937& r, int k, GameVertex* v) { rectangle(r, k, v, 1); }},
+      {"sprites scaled up", [](std::mt19937& r, int k, GameVertex* v) { rectangle(r, k, v, 3); }},
       {"tinted see-through quads",
        [](std::mt19937& r, int k, GameVertex* v) {
          rectangle(r, k, v, 1);
          const float c[4] = {Random(0, 1)(r), Random(0, 1)(r), Random(0, 1)(r), Random(0, 1)(r)};
          for (int i = 0; i < 3; ++i) colour(&v[i], c[0], c[1], c[2], c[3]);
-       },
-       true},
+       }},
       {"shaded triangles, colours beyond 0 and 1",
        [](std::mt19937& r, int, GameVertex* v) {
          anywhere(r, v, 10, 0);
-         for (int i = 0; i < 3; ++i) colour(&v[i], Random(-1, 2)(r), Random(0, 1)(r), Random(0, 3)(r), Random(-0.5f, 1.5f)(r));
-       },
-       true},
-      {"texture places beyond the image", [](std::mt19937& r, int, GameVertex* v) { anywhere(r, v, 4, 3); }, true},
+         for (int i = 0; i < 3; ++i)
+           colour(&v[i], Random(-1, 2)(r), Random(0, 1)(r), Random(0, 3)(r), Random(-0.5f, 1.5f)(r));
+       }},
+      {"texture places beyond the image", [](std::mt19937& r, int, GameVertex* v) { anywhere(r, v, 4, 3); }},
       {"slivers and specks",
        [](std::mt19937& r, int, GameVertex* v) {
          anywhere(r, v, 0, 0);
          v[1].x = v[0].x + Random(-0.7f, 0.7f)(r);
          v[1].y = v[0].y + Random(-0.7f, 0.7f)(r);
-       },
-       true},
-      {"corners far beyond the scene", [](std::mt19937& r, int, GameVertex* v) { anywhere(r, v, 1e6f, 0); }, true},
+       }},
+      {"corners far beyond the scene", [](std::mt19937& r, int, GameVertex* v) { anywhere(r, v, 1e6f, 0); }},
       {"texture places beyond the whole numbers",
        [](std::mt19937& r, int, GameVertex* v) {
          anywhere(r, v, 5, 0);
          v[r() % 3].u = Random(-1e12f, 1e12f)(r);
          v[r() % 3].v = Random(1e9f, 1e10f)(r);
-       },
-       true},
+       }},
       {"texture places that are no number",
        [nan](std::mt19937& r, int, GameVertex* v) {
          anywhere(r, v, 5, 0);
          (r() % 2 ? v[r() % 3].u : v[r() % 3].v) = nan;
-       },
-       true},
+       }},
       {"colours near the floats' end",
        [](std::mt19937& r, int, GameVertex* v) {
          anywhere(r, v, 5, 0);
          for (int i = 0; i < 3; ++i) colour(&v[i], Random(-9e29f, 9e29f)(r), 1e29f, -1e29f, Random(-9e29f, 9e29f)(r));
-       },
-       true},
+       }},
       {"colours beyond sane",
        [nan](std::mt19937& r, int, GameVertex* v) {
          anywhere(r, v, 5, 0);
          colour(&v[r() % 3], 2e31f, nan, 1, Random(0, 1)(r));
-       },
-       true},
+       }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::mt19937 random(7);
-    const Picture image = texture(random, 1 + int(random() % 13), 1 + int(random() % 11));
-    GameTarget one{61, 47, std::vector<uint8_t>(size_t(61) * 47 * 4)};
-    for (uint8_t& b : one.rgba) b = static_cast<uint8_t>(random());
-    const std::vector<uint8_t> scene = one.rgba;
-    GameTarget four = one;
-    GameQuad quad{{}, image.pixels.data(), image.width, image.height};
-    for (int k = 0; k < 400; ++k) {
-      GameVertex v[3];
-      c.corners(random, k, v);
-      // Now and then a band of rows, as the renderer's threads fill them.
-      const int firstRow = k % 5 == 0 ? int(random() % 47) : 0, lastRow = k % 5 == 0 ? std::min(46, firstRow + 9) : 46;
-      fillTriangle(one, v[0], v[1], v[2], quad, firstRow, lastRow, SpanLanes::one);
-      fillTriangle(four, v[0], v[1], v[2], quad, firstRow, lastRow, SpanLanes::four);
-      ASSERT_EQ(four.rgba, one.rgba) << "triangle " << k << ": (" << v[0].x << ", " << v[0].y << ") (" << v[1].x
-                                     << ", " << v[1].y << ") (" << v[2].x << ", " << v[2].y << ")";
+  // An image of one texel, as shapes draw with, and one of many, as sprites and tiles.
+  for (int side : {1, 0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(side == 1 ? "one texel" : "many texels");
+      std::mt19937 random(7 + side);
+      Picture image = side == 1 ? texture(random, 1, 1) : texture(random, 5 + int(random() % 9), 3 + int(random() % 9));
+      GameTarget one{61, 47, std::vector<uint8_t>(size_t(61) * 47 * 4)};
+      for (uint8_t& b : one.rgba) b = static_cast<uint8_t>(random());
+      const std::vector<uint8_t> scene = one.rgba;
+      GameTarget four = one;
+      GameQuad quad{{}, image.pixels.data(), image.width, image.height};
+      for (int k = 0; k < 400; ++k) {
+        if (side == 1) image.pixels[3] = k % 3 == 0 ? 255 : k % 3 == 1 ? 0 : static_cast<uint8_t>(random());
+        GameVertex v[3];
+        c.corners(random, k, v);
+        // Now and then a band of rows, as the renderer's threads fill them.
+        const int firstRow = k % 5 == 0 ? int(random() % 47) : 0,
+                  lastRow = k % 5 == 0 ? std::min(46, firstRow + 9) : 46;
+        fillTriangle(one, v[0], v[1], v[2], quad, firstRow, lastRow, SpanLanes::one);
+        fillTriangle(four, v[0], v[1], v[2], quad, firstRow, lastRow, SpanLanes::four);
+        ASSERT_EQ(four.rgba, one.rgba) << "triangle " << k << ": (" << v[0].x << ", " << v[0].y << ") (" << v[1].x
+                                       << ", " << v[1].y << ") (" << v[2].x << ", " << v[2].y << ")";
+      }
+      EXPECT_NE(one.rgba, scene) << "nothing was drawn";
     }
-    if (c.draws) EXPECT_NE(one.rgba, scene);
   }
 }
 
