@@ -98,6 +98,10 @@ void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup look
   }
   auto band = [this](int, int firstRow, int endRow) {
     for (const GameQuad& q : quads_) {
+      // A quad wholly above or below the band's rows, a row to spare, fills none of them.
+      const float top = std::min({q.corners[0].y, q.corners[1].y, q.corners[2].y, q.corners[3].y});
+      const float bottom = std::max({q.corners[0].y, q.corners[1].y, q.corners[2].y, q.corners[3].y});
+      if (bottom < static_cast<float>(firstRow - 1) || top > static_cast<float>(endRow)) continue;
       fillTriangle(scene_, q.corners[0], q.corners[1], q.corners[2], q, firstRow, endRow - 1);
       fillTriangle(scene_, q.corners[0], q.corners[2], q.corners[3], q, firstRow, endRow - 1);
     }

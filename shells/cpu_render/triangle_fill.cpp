@@ -166,11 +166,16 @@ void shadeFour(const Shading& s, const float across[2], GameTarget& target, int 
   if (everyLane(kept)) return;
   uint8_t* d = &target.rgba[(size_t(py) * target.width + px) * 4];
   uint32_t was[4] = {0, 0, 0, 0};
-  std::memcpy(was, d, size_t(count) * 4);
+  // Within the row four whole pixels are read and written back, those past
+  // the span as they were: a constant size is one load and one store.
+  const size_t bytes = px + 4 <= target.width ? 16 : size_t(count) * 4;
+  if (bytes == 16) std::memcpy(was, d, 16);
+  else std::memcpy(was, d, bytes);
   const Words before = words(was);
   if (s.plain && everyLane(kept | (reinterpret_cast<Ints>(t >> 24) == 255))) {
     const Ints out = pick(kept, reinterpret_cast<Ints>(before), reinterpret_cast<Ints>(t));
-    std::memcpy(d, &out, size_t(count) * 4);
+    if (bytes == 16) std::memcpy(d, &out, 16);
+    else std::memcpy(d, &out, bytes);
     return;
   }
   Lanes col[4];
@@ -192,7 +197,8 @@ void shadeFour(const Shading& s, const float across[2], GameTarget& target, int 
     shaded = reinterpret_cast<Words>(pick(opaque, reinterpret_cast<Ints>(shaded), reinterpret_cast<Ints>(blended)));
   }
   const Ints out = pick(kept, reinterpret_cast<Ints>(before), reinterpret_cast<Ints>(shaded));
-  std::memcpy(d, &out, size_t(count) * 4);
+  if (bytes == 16) std::memcpy(d, &out, 16);
+  else std::memcpy(d, &out, bytes);
 }
 
 // A triangle of one colour over an image of one texel shades every pixel
@@ -254,15 +260,20 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
   // each pixel in it is then tested exactly.
   const double slopeA = -double(c.y - b.y) / area, slopeB = -double(a.y - c.y) / area;
   const double slopes[3] = {slopeA, slopeB, -slopeA - slopeB};
+  // The span's ends only bound the exact tests with two pixels to spare, so
+  // in lanes they are found by multiplying with reciprocals, not dividing.
+  auto reciprocal = [](double v) { return v != 0 ? 1 / v : 0; };
+  const double reciprocals[4] = {1 / area, reciprocal(slopes[0]), reciprocal(slopes[1]), reciprocal(slopes[2])};
+  auto over = [inLanes](double n, double d, double reciprocal) { return inLanes ? n * reciprocal : n / d; };
   for (int py = y0; py <= y1; ++py) {
     const double sy = py + 0.5;
-    const double startA = (double(c.x - b.x) * (sy - b.y) + double(c.y - b.y) * b.x) / area;
-    const double startB = (double(a.x - c.x) * (sy - c.y) + double(a.y - c.y) * c.x) / area;
+    const double startA = over(double(c.x - b.x) * (sy - b.y) + double(c.y - b.y) * b.x, area, reciprocals[0]);
+    const double startB = over(double(a.x - c.x) * (sy - c.y) + double(a.y - c.y) * c.x, area, reciprocals[0]);
     const double starts[3] = {startA, startB, 1 - startA - startB};
     double lo = x0, hi = x1 + 1.0;
     for (int e = 0; e < 3; ++e) {
-      if (slopes[e] > 0) lo = std::max(lo, -starts[e] / slopes[e]);
-      else if (slopes[e] < 0) hi = std::min(hi, -starts[e] / slopes[e]);
+      if (slopes[e] > 0) lo = std::max(lo, over(-starts[e], slopes[e], reciprocals[e + 1]));
+      else if (slopes[e] < 0) hi = std::min(hi, over(-starts[e], slopes[e], reciprocals[e + 1]));
       else if (starts[e] < -1e-6) hi = lo - 1;
     }
     if (hi < lo - 2) continue;
