@@ -155,12 +155,11 @@ void shadeFour(const Shading& s, const float across[2], GameTarget& target, int 
   if (!everyLane((pu > -kWhole) & (pu < kWhole) & (pv > -kWhole) & (pv < kWhole))) {
     return shadeEach(s, target, px, py, count);
   }
-  int32_t xs[4], ys[4];
-  const Ints tx = wholeTexel(pu, s.tex.width), ty = wholeTexel(pv, s.tex.height);
-  std::memcpy(xs, &tx, sizeof xs);
-  std::memcpy(ys, &ty, sizeof ys);
+  const Ints at = wholeTexel(pv, s.tex.height) * s.tex.width + wholeTexel(pu, s.tex.width);
+  int32_t places[4];
+  std::memcpy(places, &at, sizeof places);
   uint32_t texels[4];
-  for (int k = 0; k < 4; ++k) std::memcpy(&texels[k], &s.tex.pixels[(size_t(ys[k]) * s.tex.width + xs[k]) * 4], 4);
+  for (int k = 0; k < 4; ++k) std::memcpy(&texels[k], &s.tex.pixels[size_t(places[k]) * 4], 4);
   const Words t = words(texels);
   const Ints kept = (reinterpret_cast<Ints>(t >> 24) == 0) | (lane >= count);
   if (everyLane(kept)) return;
@@ -251,8 +250,10 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
   const bool white = a.c[0] == 1 && a.c[1] == 1 && a.c[2] == 1 && a.c[3] == 1;
   const Shading shading{a,         b, c, tex, farea, oneColour, sane(a) && sane(b) && sane(c),
                         oneColour && white && bytesRoundBack()};
-  // Without a texel of alpha 0 to leave out, colours beyond sane go one at a time.
-  const bool inLanes = lanes == SpanLanes::four && shading.finite;
+  // Without a texel of alpha 0 to leave out, colours beyond sane go one at a time,
+  // and texel places go in 32-bit lanes only for an image of fewer than 2^31 texels.
+  const bool inLanes = lanes == SpanLanes::four && shading.finite &&
+                       size_t(tex.width) * size_t(tex.height) <= size_t(INT32_MAX);
   const Flat flat = inLanes ? flatShade(shading) : Flat{};
   if (flat.kind == Flat::none) return;
   // Each weight is linear along a row: w = start + slope * sx. The span where
