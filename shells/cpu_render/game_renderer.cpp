@@ -434,15 +434,27 @@ bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup loo
   counters_.composites = composites;
   pixels->resize(size_t(w) * size_t(h) * 4);
   // Every channel as unorm() rounds it (a value that is no number becomes 0),
-  // in a plain loop that runs many channels at a time; then alpha is 255.
+  // and alpha 255, four pixels at a time.
   const float* __restrict from = target.data();
   uint8_t* __restrict to = pixels->data();
-  for (size_t i = 0, n = target.size(); i < n; ++i) {
-    float v = from[i] > 0.0f ? from[i] : 0.0f;
-    v = v < 1.0f ? v : 1.0f;
-    to[i] = static_cast<uint8_t>(static_cast<int32_t>(v * 255 + 0.5f));
+  const Ints alpha = {0, 0, 0, -1};
+  auto whole = [&alpha](const float* channels) {
+    Lanes v;
+    std::memcpy(&v, channels, sizeof v);
+    v = pick(v > 0.0f, v, Lanes{});
+    v = pick(v < 1.0f, v, Lanes{} + 1.0f);
+    return pick(alpha, Ints{} + 255, __builtin_convertvector(v * 255 + 0.5f, Ints));
+  };
+  const size_t n = target.size();
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    storeBytes(whole(from + i), whole(from + i + 4), whole(from + i + 8), whole(from + i + 12), to + i);
   }
-  for (size_t i = 3; i < pixels->size(); i += 4) to[i] = 255;
+  for (; i < n; i += 4) {
+    uint8_t last[16];
+    storeBytes(whole(from + i), Ints{}, Ints{}, Ints{}, last);
+    std::memcpy(to + i, last, 4);
+  }
   ++counters_.readBacks;
   *width = w;
   *height = h;

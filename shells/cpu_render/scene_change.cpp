@@ -80,7 +80,9 @@ PixelRect changedScene(const ShownScene& shown, const GameRenderer& renderer, co
 }
 
 PixelRect reachedPixels(const PixelRect& scene, int sceneWidth, int sceneHeight, const PixelRect& place) {
-  if (scene.right <= scene.left || scene.bottom <= scene.top || sceneWidth <= 0 || sceneHeight <= 0) return {0, 0, 0, 0};
+  if (scene.right <= scene.left || scene.bottom <= scene.top || sceneWidth <= 0 || sceneHeight <= 0) {
+    return {0, 0, 0, 0};
+  }
   const double across = double(place.right - place.left) / sceneWidth;
   const double down = double(place.bottom - place.top) / sceneHeight;
   const PixelRect r{place.left + int(std::floor(scene.left * across)) - 2,

@@ -232,6 +232,7 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
   int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
   int y0 = std::max(firstRow, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
   int y1 = std::min(lastRow, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+  if (x0 > x1 || y0 > y1) return;  // beside or past the scene's rows: no pixel to fill
   // One fill rule, top-left: a centre on an edge belongs to the triangle
   // only when that edge is a top or left one, so two triangles sharing an
   // edge (a quad's diagonal, neighbouring tiles) cover each pixel once.
@@ -244,7 +245,9 @@ void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Ve
     return dy < 0 || (dy == 0 && dx > 0);
   };
   const bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
-  auto inside = [area](double e, bool own) { return area > 0 ? (e > 0 || (e == 0 && own)) : (e < 0 || (e == 0 && own)); };
+  auto inside = [area](double e, bool own) {
+    return area > 0 ? (e > 0 || (e == 0 && own)) : (e < 0 || (e == 0 && own));
+  };
   auto sane = [](const Vertex& p) { return std::all_of(p.c, p.c + 4, [](float v) { return std::fabs(v) < 1e30f; }); };
   const bool oneColour = std::equal(a.c, a.c + 4, b.c) && std::equal(a.c, a.c + 4, c.c);
   const bool white = a.c[0] == 1 && a.c[1] == 1 && a.c[2] == 1 && a.c[3] == 1;

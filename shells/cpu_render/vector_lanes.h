@@ -53,4 +53,24 @@ inline bool everyLane(Ints mask) {
 #endif
 }
 
+// Four lanes of whole numbers from 0 to 255 each, four times over, as 16 bytes.
+inline void storeBytes(Ints a, Ints b, Ints c, Ints d, uint8_t* to) {
+#if defined(__SSE2__)
+  const __m128i low = _mm_packs_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b));
+  const __m128i high = _mm_packs_epi32(reinterpret_cast<__m128i>(c), reinterpret_cast<__m128i>(d));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, high));
+#elif defined(__wasm_simd128__)
+  const v128_t low = wasm_i16x8_narrow_i32x4(reinterpret_cast<v128_t>(a), reinterpret_cast<v128_t>(b));
+  const v128_t high = wasm_i16x8_narrow_i32x4(reinterpret_cast<v128_t>(c), reinterpret_cast<v128_t>(d));
+  wasm_v128_store(to, wasm_u8x16_narrow_i16x8(low, high));
+#else
+  using Bytes = uint8_t __attribute__((vector_size(4)));
+  const Ints lanes[4] = {a, b, c, d};
+  for (int k = 0; k < 4; ++k) {
+    const Bytes bytes = __builtin_convertvector(lanes[k], Bytes);
+    std::memcpy(to + k * 4, &bytes, sizeof bytes);
+  }
+#endif
+}
+
 }  // namespace klshell
