@@ -14,18 +14,13 @@
 #endif
 
 #include "engine/core/engine_draw_command.h"
+#include "shells/cpu_render/channel_rounding.h"
+#include "shells/cpu_render/triangle_fill.h"
+#include "shells/cpu_render/vector_lanes.h"
 
 namespace klshell {
 
 namespace {
-
-float saturate(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
-// An 8-bit channel's value, rounded to nearest as a display target stores it.
-uint8_t unorm(float v) { return static_cast<uint8_t>(saturate(v) * 255 + 0.5f); }
-int floorToInt(float v) {
-  int i = static_cast<int>(v);
-  return v < static_cast<float>(i) ? i - 1 : i;
-}
 
 bool sized(const KLUGamePicture* p) {
   return p && p->sceneWidth > 0 && p->sceneHeight > 0 && p->sceneWidth <= kLargestGamePicture &&
@@ -43,122 +38,6 @@ void ensureTarget(GameTarget* t, int width, int height) {
 }
 
 constexpr uint8_t kBlack[4] = {0, 0, 0, 255};
-
-// An opaque pixel's channels are rounded half up to whole 255ths: the
-// 8-bit value, which is what storing n / 255 over any pixel gives.
-uint8_t roundOpaque(float v) {
-  if (v <= 0) return 0;
-  if (v >= 1) return 255;
-  float n = static_cast<float>(static_cast<int>(v * 255));  // the floor: v * 255 is above 0
-  if (v * 256 - (n + 0.5f) >= v) n += 1;
-  return static_cast<uint8_t>(n);
-}
-
-using Vertex = GameVertex;
-
-// An edge from p to q, its ends taken in one order whichever way it runs, so
-// that the two triangles on a shared edge get exactly opposite values at
-// every pixel centre and no centre on it is left out by both.
-struct Edge {
-  double x, y, dx, dy, sign;
-  Edge(const Vertex& p, const Vertex& q) {
-    const bool swapped = q.x < p.x || (q.x == p.x && q.y < p.y);
-    const Vertex& from = swapped ? q : p;
-    const Vertex& to = swapped ? p : q;
-    x = from.x;
-    y = from.y;
-    dx = double(to.x) - from.x;
-    dy = double(to.y) - from.y;
-    sign = swapped ? -1 : 1;
-  }
-  // How far (sx, sy) lies to the edge's left, doubled and times its length.
-  double at(double sx, double sy) const { return sign * (dx * (sy - y) - dy * (sx - x)); }
-};
-
-// Fills one triangle of the scene by pixel centres, interpolating uv and colour.
-// Only the rows from `firstRow` to `lastRow` are filled, so bands of rows can be filled at once.
-void fillTriangle(GameTarget& target, const Vertex& a, const Vertex& b, const Vertex& c, const GameQuad& tex,
-                  int firstRow, int lastRow) {
-  const Edge edgeA(b, c), edgeB(c, a), edgeC(a, b);
-  const double area = edgeC.at(c.x, c.y);
-  const float farea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-  if (std::fabs(area) < 1e-12 || std::fabs(farea) < 1e-12f) return;
-  int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-  int x1 = std::min(target.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-  int y0 = std::max(firstRow, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-  int y1 = std::min(lastRow, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-  // One fill rule, top-left: a centre on an edge belongs to the triangle
-  // only when that edge is a top or left one, so two triangles sharing an
-  // edge (a quad's diagonal, neighbouring tiles) cover each pixel once.
-  auto owns = [area](const Vertex& p, const Vertex& q) {
-    float dx = q.x - p.x, dy = q.y - p.y;
-    if (area < 0) {
-      dx = -dx;
-      dy = -dy;
-    }
-    return dy < 0 || (dy == 0 && dx > 0);
-  };
-  const bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
-  auto inside = [area](double e, bool own) { return area > 0 ? (e > 0 || (e == 0 && own)) : (e < 0 || (e == 0 && own)); };
-  static const std::array<float, 256> unit = [] {
-    std::array<float, 256> t{};
-    for (int k = 0; k < 256; ++k) t[size_t(k)] = static_cast<float>(k) / 255.0f;
-    return t;
-  }();
-  // A quad of one colour keeps it exactly, so an opaque one stays opaque.
-  const bool oneColour = std::equal(a.c, a.c + 4, b.c) && std::equal(a.c, a.c + 4, c.c);
-  // With colours of a sane size, a texel of alpha 0 leaves the pixel as it was.
-  auto sane = [](const Vertex& p) { return std::all_of(p.c, p.c + 4, [](float v) { return std::fabs(v) < 1e30f; }); };
-  const bool finite = sane(a) && sane(b) && sane(c);
-  // Each weight is linear along a row: w = start + slope * sx. The span where
-  // all three may be 0 or above is found first, with a pixel of margin, and
-  // each pixel in it is then tested exactly.
-  const double slopeA = -double(c.y - b.y) / area, slopeB = -double(a.y - c.y) / area;
-  const double slopes[3] = {slopeA, slopeB, -slopeA - slopeB};
-  for (int py = y0; py <= y1; ++py) {
-    const double sy = py + 0.5;
-    const double startA = (double(c.x - b.x) * (sy - b.y) + double(c.y - b.y) * b.x) / area;
-    const double startB = (double(a.x - c.x) * (sy - c.y) + double(a.y - c.y) * c.x) / area;
-    const double starts[3] = {startA, startB, 1 - startA - startB};
-    double lo = x0, hi = x1 + 1.0;
-    for (int e = 0; e < 3; ++e) {
-      if (slopes[e] > 0) lo = std::max(lo, -starts[e] / slopes[e]);
-      else if (slopes[e] < 0) hi = std::min(hi, -starts[e] / slopes[e]);
-      else if (starts[e] < -1e-6) hi = lo - 1;
-    }
-    if (hi < lo - 2) continue;
-    const int from = std::max(x0, static_cast<int>(std::max(lo - 2.0, double(x0))));
-    const int to = std::min(x1, static_cast<int>(std::min(hi + 2.0, double(x1))));
-    for (int px = from; px <= to; ++px) {
-      const double sx = px + 0.5;
-      const double ea = edgeA.at(sx, sy), eb = edgeB.at(sx, sy), ec = edgeC.at(sx, sy);
-      if (!inside(ea, ownA) || !inside(eb, ownB) || !inside(ec, ownC)) continue;
-      // The weights are interpolated as the display does, in single precision.
-      const float fx = static_cast<float>(sx), fy = static_cast<float>(sy);
-      const float wa = ((c.x - b.x) * (fy - b.y) - (c.y - b.y) * (fx - b.x)) / farea;
-      const float wb = ((a.x - c.x) * (fy - c.y) - (a.y - c.y) * (fx - c.x)) / farea;
-      const float wc = 1 - wa - wb;
-      float u = wa * a.u + wb * b.u + wc * c.u, v = wa * a.v + wb * b.v + wc * c.v;
-      int tx = std::clamp(floorToInt(u * static_cast<float>(tex.width)), 0, tex.width - 1);
-      int ty = std::clamp(floorToInt(v * static_cast<float>(tex.height)), 0, tex.height - 1);
-      const uint8_t* t = &tex.pixels[(size_t(ty) * tex.width + tx) * 4];
-      if (t[3] == 0 && finite) continue;
-      float col[4];
-      for (int k = 0; k < 4; ++k) {
-        col[k] = unit[t[k]] * (oneColour ? a.c[k] : wa * a.c[k] + wb * b.c[k] + wc * c.c[k]);
-      }
-      uint8_t* d = &target.rgba[(size_t(py) * target.width + px) * 4];
-      if (col[3] == 1.0f) {
-        for (int k = 0; k < 3; ++k) d[k] = roundOpaque(col[k]);
-        d[3] = 255;
-        continue;
-      }
-      float sa = col[3];
-      for (int k = 0; k < 3; ++k) d[k] = unorm(col[k] * sa + unit[d[k]] * (1 - sa));
-      d[3] = unorm(sa + unit[d[3]] * (1 - sa));
-    }
-  }
-}
 
 // Runs band(k, first row, end row) over bands of the rows from `top` to
 // `bottom`, on the renderer's worker threads when they hold at least `enough`
@@ -180,7 +59,7 @@ void inBands(BandWorkers& workers, int top, int bottom, size_t pixels, size_t en
 
 void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup lookup, void* user) {
   // Row vectors times the view, then the projection; the result's x and y are clip space.
-  auto transform = [&](const EngineVertex& in, Vertex* out) {
+  auto transform = [&](const EngineVertex& in, GameVertex* out) {
     float p[4] = {in.x, in.y, 0, 1}, q[4] = {0, 0, 0, 0}, r[4] = {0, 0, 0, 0};
     for (int col = 0; col < 4; ++col) {
       for (int row = 0; row < 4; ++row) q[col] += p[row] * picture.view[row * 4 + col];
@@ -219,6 +98,10 @@ void GameRenderer::drawQuads(const KLUGamePicture& picture, GameImageLookup look
   }
   auto band = [this](int, int firstRow, int endRow) {
     for (const GameQuad& q : quads_) {
+      // A quad wholly above or below the band's rows, a row to spare, fills none of them.
+      const float top = std::min({q.corners[0].y, q.corners[1].y, q.corners[2].y, q.corners[3].y});
+      const float bottom = std::max({q.corners[0].y, q.corners[1].y, q.corners[2].y, q.corners[3].y});
+      if (bottom < static_cast<float>(firstRow - 1) || top > static_cast<float>(endRow)) continue;
       fillTriangle(scene_, q.corners[0], q.corners[1], q.corners[2], q, firstRow, endRow - 1);
       fillTriangle(scene_, q.corners[0], q.corners[2], q.corners[3], q, firstRow, endRow - 1);
     }
@@ -309,10 +192,11 @@ void GameRenderer::renderScene(const KLUGamePicture* picture, GameImageLookup lo
   vignette_ = picture->vignette;
   aberration_ = picture->aberration;
   std::copy_n(picture->flash, 4, flash_);
-  for (size_t i = 0; i < scene_.rgba.size(); i += 4) {
-    scene_.rgba[i] = scene_.rgba[i + 1] = scene_.rgba[i + 2] = 0;
-    scene_.rgba[i + 3] = 255;
-  }
+  // Opaque black, a whole pixel's word at a time.
+  uint32_t black;
+  std::memcpy(&black, kBlack, 4);
+  uint8_t* __restrict to = scene_.rgba.data();
+  for (size_t i = 0, n = scene_.rgba.size(); i < n; i += 4) std::memcpy(to + i, &black, 4);
   if (picture->commandCount > 0 && picture->commands && picture->batches) drawQuads(*picture, lookup, user);
   bloomReady_ = false;
   if (bloom_ > 0) drawBloom();
@@ -333,10 +217,6 @@ inline int32_t texelIndex(float u, float v, float width, float height, int32_t c
   return static_cast<int32_t>(clamped(v * height, height - 1)) * columns +
          static_cast<int32_t>(clamped(u * width, width - 1));
 }
-
-using Lanes = float __attribute__((vector_size(16)));
-using Ints = int32_t __attribute__((vector_size(16)));
-using Words = uint32_t __attribute__((vector_size(16)));
 
 // 8-bit channels' values, rounded to nearest as a display target stores them.
 inline Lanes unormRounds(Lanes v) {
@@ -359,12 +239,6 @@ inline Lanes unormRounds(Lanes v) {
 // One channel (at bit `shift`) of four pixels as 0..1.
 inline Lanes channel(Words pixels, int shift) {
   return __builtin_convertvector(reinterpret_cast<Ints>((pixels >> shift) & 0xFFu), Lanes) * (1.0f / 255);
-}
-
-inline Words words(const uint32_t* from) {
-  Words w;
-  std::memcpy(&w, from, sizeof w);
-  return w;
 }
 
 // What a composite's colours take from its picture.
@@ -560,15 +434,27 @@ bool GameRenderer::readPixels(const KLUGamePicture* picture, GameImageLookup loo
   counters_.composites = composites;
   pixels->resize(size_t(w) * size_t(h) * 4);
   // Every channel as unorm() rounds it (a value that is no number becomes 0),
-  // in a plain loop that runs many channels at a time; then alpha is 255.
+  // and alpha 255, four pixels at a time.
   const float* __restrict from = target.data();
   uint8_t* __restrict to = pixels->data();
-  for (size_t i = 0, n = target.size(); i < n; ++i) {
-    float v = from[i] > 0.0f ? from[i] : 0.0f;
-    v = v < 1.0f ? v : 1.0f;
-    to[i] = static_cast<uint8_t>(static_cast<int32_t>(v * 255 + 0.5f));
+  const Ints alpha = {0, 0, 0, -1};
+  auto whole = [&alpha](const float* channels) {
+    Lanes v;
+    std::memcpy(&v, channels, sizeof v);
+    v = pick(v > 0.0f, v, Lanes{});
+    v = pick(v < 1.0f, v, Lanes{} + 1.0f);
+    return pick(alpha, Ints{} + 255, __builtin_convertvector(v * 255 + 0.5f, Ints));
+  };
+  const size_t n = target.size();
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    storeBytes(whole(from + i), whole(from + i + 4), whole(from + i + 8), whole(from + i + 12), to + i);
   }
-  for (size_t i = 3; i < pixels->size(); i += 4) to[i] = 255;
+  for (; i < n; i += 4) {
+    uint8_t last[16];
+    storeBytes(whole(from + i), Ints{}, Ints{}, Ints{}, last);
+    std::memcpy(to + i, last, 4);
+  }
   ++counters_.readBacks;
   *width = w;
   *height = h;

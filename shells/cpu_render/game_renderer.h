@@ -14,6 +14,7 @@
 
 #include "project/session/picture/game_picture_record.h"
 #include "shells/cpu_render/band_workers.h"
+#include "shells/cpu_render/game_target.h"
 #include "shells/cpu_render/picture_content.h"
 #include "shells/cpu_render/pixel_target.h"
 #include "support/picture/klu_image.h"
@@ -29,12 +30,6 @@ constexpr size_t kPlacedPixelsPerBand = size_t(1) << 19;
 
 // Pictures larger than this on a side are refused before any buffer is sized.
 constexpr int kLargestGamePicture = 8192;
-
-// A target of 8-bit red, green, blue, alpha.
-struct GameTarget {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-};
 
 struct GameRendererCounters {
   uint32_t scenes = 0, composites = 0, readBacks = 0;
@@ -59,18 +54,6 @@ struct CompositeRows {
   std::vector<int32_t> g, r, b, bloom;
   std::vector<float> u, v;
   std::vector<uint32_t> texels, glows;
-};
-
-// A corner of a quad of the scene in scene pixels, with its texture place and colour.
-struct GameVertex {
-  float x, y, u, v, c[4];
-};
-
-// A quad ready to fill: its corners and its image's pixels.
-struct GameQuad {
-  GameVertex corners[4];
-  const uint8_t* pixels;
-  int width, height;
 };
 
 // The bloom passes' sampled columns and rows, kept between scenes.

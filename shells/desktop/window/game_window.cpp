@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "shells/cpu_render/scene_change.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "shells/desktop/input/key_codes.h"
 
@@ -105,10 +106,10 @@ inline void windowPixel(const float* from, uint8_t* to) {
 
 void GameWindow::draw(std::vector<float>* target, int width, int height) {
   clearToBlack(target, width, height);
-  compose(target, width, height);
+  compose(target, width, height, {0, 0, width, height});
 }
 
-void GameWindow::compose(std::vector<float>* target, int width, int height) {
+void GameWindow::compose(std::vector<float>* target, int width, int height, const PixelRect& clip) {
   int w = 0, h = 0;
   pictureSize(session_, &w, &h);
   scene_ = placeScene(width, height, w, h);
@@ -117,9 +118,20 @@ void GameWindow::compose(std::vector<float>* target, int width, int height) {
   int left = static_cast<int>(scene_.left), top = static_cast<int>(scene_.top);
   renderer_->composite(p, gameImageLookup, session_, {target->data(), width, height}, left, top,
                        static_cast<int>(scene_.right - scene_.left), static_cast<int>(scene_.bottom - scene_.top),
-                       {0, 0, width, height});
+                       clip);
   lastSerial_ = p->serial;
   keepContent(&shownContent_, *p, gameImageLookup, session_);
+}
+
+PixelRect GameWindow::changedPixels(int width, int height) {
+  const KLUGamePicture* p = session_ ? klu_game_picture(session_) : nullptr;
+  if (!p || !renderer_ || p->sceneWidth <= 0 || p->sceneHeight <= 0) return {0, 0, width, height};
+  renderer_->renderScene(p, gameImageLookup, session_);
+  const GameTarget& scene = renderer_->scene();
+  const PixelRect place{static_cast<int>(scene_.left), static_cast<int>(scene_.top), static_cast<int>(scene_.right),
+                        static_cast<int>(scene_.bottom)};
+  const PixelRect r = reachedPixels(changedScene(shown_, *renderer_, *p), scene.width, scene.height, place);
+  return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
 }
 
 void GameWindow::frame(double now) {
@@ -135,15 +147,29 @@ void GameWindow::frame(double now) {
   pictureSize(session_, &w, &h);
   const bool kept = target_.size() == size_t(width) * size_t(height) * 4 && !overlaid_ &&
                     placeScene(width, height, w, h) == scene_;
-  if (!kept) clearToBlack(&target_, width, height);
-  compose(&target_, width, height);
+  if (!kept) {
+    clearToBlack(&target_, width, height);
+    shown_.kept = false;
+  }
+  // Only the window pixels the scene's changed pixels reach are composited,
+  // converted and shown again; the rest of the target holds them already.
+  const PixelRect r = kept ? changedPixels(width, height) : PixelRect{0, 0, width, height};
+  compose(&target_, width, height, r);
+  const KLUGamePicture* p = klu_game_picture(session_);
+  if (p && renderer_) keepShownScene(&shown_, *renderer_, *p);
   overlaid_ = bool(overlay);
   if (overlay) overlay(target_, width, height);
+  const PixelRect changed = overlay ? PixelRect{0, 0, width, height} : r;
+  if (changed.right <= changed.left || changed.bottom <= changed.top) return;  // the window shows it already
   upload_.resize(size_t(width) * size_t(height) * 4);
-  const float* __restrict from = target_.data();
-  uint8_t* __restrict to = upload_.data();
-  for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i) windowPixel(from + i * 4, to + i * 4);
-  window_.updateRect(width, height, 0, 0, width, height, upload_.data(), width * 4);
+  for (int y = changed.top; y < changed.bottom; ++y) {
+    const float* __restrict from = &target_[(size_t(y) * width + changed.left) * 4];
+    uint8_t* __restrict to = &upload_[(size_t(y) * width + changed.left) * 4];
+    for (int i = 0, n = changed.right - changed.left; i < n; ++i) windowPixel(from + i * 4, to + i * 4);
+  }
+  const size_t first = (size_t(changed.top) * width + changed.left) * 4;
+  window_.updateRect(width, height, changed.left, changed.top, changed.right - changed.left,
+                     changed.bottom - changed.top, upload_.data() + first, width * 4);
   window_.presentTexture();
   ++presents;
 }
@@ -196,8 +222,9 @@ void GameWindow::handleWindowEvent(const WindowEvent& e) {
       return;
     case WindowEventKind::exposed:
     case WindowEventKind::resized:
-      lastSerial_ = 0;  // the next turn draws again
+      lastSerial_ = 0;  // the next turn draws again, the whole window
       shownContent_.kept = false;
+      shown_.kept = false;
       return;
     case WindowEventKind::pointerDown:
       leftDown_ = true;

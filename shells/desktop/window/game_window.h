@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shells/cpu_render/game_renderer.h"
+#include "shells/cpu_render/scene_change.h"
 #include "shells/platform/window_sdl.h"
 #include "ui/c_interface/game/klu_game_run.h"
 
@@ -72,8 +73,10 @@ class GameWindow {
   const std::vector<uint8_t>& shown() const { return upload_; }
 
  private:
-  // The picture composited over what the target holds (its letterbox is left as it is).
-  void compose(std::vector<float>* target, int width, int height);
+  // The picture composited over what the target holds inside `clip` (its letterbox is left as it is).
+  void compose(std::vector<float>* target, int width, int height, const PixelRect& clip);
+  // The window pixels the session's picture changes against the one composited last.
+  PixelRect changedPixels(int width, int height);
 
   KLUGame* session_ = nullptr;
   GameRenderer* renderer_ = nullptr;
@@ -83,6 +86,7 @@ class GameWindow {
   SceneRect scene_{0, 0, 0, 0};
   uint32_t lastSerial_ = 0;
   PictureContent shownContent_;
+  ShownScene shown_;
   bool closing_ = false, leftDown_ = false;
   bool overlaid_ = false;  // the last frame's overlay drew into the target
 };

@@ -116,6 +116,66 @@ TEST(GameWindow, TheDisplayShowsTheGamesPictureWithItsEffects) {
   klu_game_destroy(game);
 }
 
+// A moving box redraws only the window pixels it reaches, and the window
+// then holds what a whole frame's picture reads back, with each effect.
+TEST(GameWindow, AMovingGameShowsWhatAWholeFrameWouldWithEachEffect) {
+  struct Case {
+    const char* what;
+    const char* render;
+  };
+  const Case cases[] = {
+      {"no effects", R"({"enabled": false})"},
+      {"glow, scan lines and vignette",
+       R"({"enabled": true, "bloom": {"enabled": true, "intensity": 0.6},
+           "scanlines": {"enabled": true, "intensity": 0.5}, "vignette": {"enabled": true, "intensity": 0.8}})"},
+      {"curvature and colour fringes",
+       R"({"enabled": true, "curvature": {"enabled": true, "intensity": 0.5},
+           "aberration": {"enabled": true, "intensity": 0.5}})"},
+  };
+  test::XvfbDisplay display;
+  ASSERT_TRUE(display.ready()) << "Xvfb did not start";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KLUGame* game = klu_game_create();
+    put(game, "settings.keltoproj",
+        std::string(R"({"sceneSize": {"width": 320, "height": 180}, "render": )") + c.render + "}");
+    put(game, "main.py",
+        "at = [0]\n"
+        "def update():\n"
+        "    at[0] = at[0] + 3\n"
+        "    draw.rect(0, 0, 320, 180, fill=(0.2, 0.25, 0.3))\n"
+        "    draw.rect(40, 110, 240, 30, fill=(0.3, 0.7, 0.2))\n"
+        "    draw.rect(20 + at[0], 60, 20, 20, fill=(1, 0.9, 0.3))\n");
+    klu_game_run(game);
+    ASSERT_EQ(klu_game_state(game), 1);
+    GameRenderer renderer;
+    GameWindow window;
+    std::string error;
+    ASSERT_TRUE(window.create(game, &renderer, "Moving Box", 1, {}, &error)) << error;
+    double now = 100;
+    int differing = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+      now += 1.0 / 30;  // a step or two each frame
+      window.pumpEvent(0);
+      window.frame(now);
+      std::vector<uint8_t> rgba;
+      int rw = 0, rh = 0;
+      ASSERT_TRUE(renderer.readPixels(klu_game_picture(game), gameImageLookup, game, 3, &rgba, &rw, &rh));
+      const std::vector<uint8_t>& shown = window.shown();
+      ASSERT_EQ(shown.size(), rgba.size());
+      for (size_t i = 0; i < rgba.size(); i += 4) {
+        const bool same = shown[i] == rgba[i + 2] && shown[i + 1] == rgba[i + 1] && shown[i + 2] == rgba[i];
+        differing += same ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pixels unlike the whole frame's";
+    EXPECT_GE(window.presents, 12u) << "each frame showed the box moved";
+    window.close();
+    klu_game_destroy(game);
+  }
+  SdlWindow::shutDown();
+}
+
 }  // namespace
 }  // namespace klshell
 
