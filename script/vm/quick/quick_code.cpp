@@ -646,6 +646,17 @@ class Translator {
           return 2;
         }
         if (const std::size_t taken = match_store_index(k, in)) return taken;
+        // c[i] = v: the value a local too, read in place.
+        if (joins(k + 1, Opcode::load_local)) {
+          QuickInstr store;
+          const std::size_t taken = match_store_index(k + 1, &store);
+          if (taken != 0 && store.op == QuickOp::store_index_ll) {
+            *in = store;
+            in->op = QuickOp::store_local_index_ll;
+            in->b = u8;
+            return 1 + taken;
+          }
+        }
         {
           Dst dst = to_stack;
           if (const std::size_t taken = conditional_at(k + 1, false, &dst, target)) {
