@@ -506,6 +506,25 @@ class Translator {
     return 1;
   }
 
+  // The float constant shift of a scale by one at `at` (x * a + b): the
+  // instructions taken from the multiply, 0 when none follows it.
+  std::size_t match_scale_shift(std::size_t at, QuickInstr* in, std::uint32_t* target) {
+    const Load shift = load_at(at + 1, false);
+    if (shift.kind != Load::constant || !float_operand(shift) || shift.index > INT16_MAX) return 0;
+    const std::size_t sum = at + 1 + shift.length;
+    if (!joins(sum, Opcode::add) && !joins(sum, Opcode::subtract)) return 0;
+    Dst dst = to_stack;
+    const std::size_t taken = destination(sum, in, &dst, target);
+    const bool minus = inst_[sum].op == Opcode::subtract;
+    if (dst == to_local) {
+      in->op = minus ? QuickOp::multiply_subtract_ff_l : QuickOp::multiply_add_ff_l;
+    } else {
+      in->op = minus ? QuickOp::multiply_subtract_ff_s : QuickOp::multiply_add_ff_s;
+    }
+    in->c = static_cast<std::int16_t>(shift.index);
+    return sum - at + taken;
+  }
+
   // An operator with its loads, from k: answers the instructions taken, 0
   // when k starts no such run.
   std::size_t match_operator(std::size_t k, QuickInstr* in, std::uint32_t* target) {
@@ -541,6 +560,8 @@ class Translator {
       return 0;
     }
     Dst dst = to_stack;
+    if (mode == sf && inst_[at].op == Opcode::multiply)
+      if (const std::size_t taken = match_scale_shift(at, in, target)) return at - k + taken;
     if (inst_[at].op == Opcode::multiply && (joins(at + 1, Opcode::add) || joins(at + 1, Opcode::subtract))) {
       const std::size_t taken = destination(at + 1, in, &dst, target);
       in->op = product_op(inst_[at + 1].op, mode, dst);
