@@ -110,7 +110,9 @@ TEST(BlockArena, AnAllocationAloneInItsBlockGrowsKeepingItsBytes) {
     auto* moved = static_cast<std::uint64_t*>(arena.grow(alone, size, next));
     ASSERT_NE(moved, nullptr) << next;
     for (std::uint64_t i = 0; i < 1024; ++i) ASSERT_EQ(moved[i], i * 7) << next;
-    if (size > 8192) ASSERT_EQ(moved[size / 8 - 1], size) << next;
+    if (size > 8192) {
+      ASSERT_EQ(moved[size / 8 - 1], size) << next;
+    }
     moved[next / 8 - 1] = next;
     EXPECT_TRUE(arena.owner(moved + next / 8 - 1));
     EXPECT_EQ(arena.bytes_used(), others + next);
