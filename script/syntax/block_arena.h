@@ -3,6 +3,7 @@
 // script VM uses the same class as its per-frame heap.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -40,6 +41,20 @@ class BlockArena {
     if (void* p = bump(size, alignment)) return p;
     return allocate_in_new_block(size, alignment);
   }
+
+  // Blocks added from now on grow with the bytes in use (about doubling
+  // them) up to `largest` bytes, instead of each being `block_size`: an
+  // arena that fills many megabytes then asks for few blocks, each backed
+  // by large pages.
+  void set_largest_block(std::uint64_t largest) { largest_block_ = largest; }
+
+  // Grows the allocation at `p` of `old_size` bytes (from allocate) to
+  // `new_size` where it lies: at the end of what the current block handed
+  // out, by bumping on, or alone in a block of its own, by growing that
+  // block through the C allocator (which moves a large block's pages rather
+  // than copying them). The allocation's place afterwards, or null where it
+  // can grow in neither way; then it is left as it was.
+  void* grow(void* p, std::uint64_t old_size, std::uint64_t new_size);
 
   // Empties the arena, keeping its first block, and further blocks up to
   // `spare_bytes` in all as spares that later growth takes before asking
@@ -111,6 +126,15 @@ class BlockArena {
     return (alignment - (address & (alignment - 1))) & (alignment - 1);
   }
   bool add_block(std::uint64_t size);
+  // The size of the next block that holds ordinary requests.
+  std::uint64_t next_block_size() const {
+    return std::clamp(bytes_used(), block_size_, std::max(block_size_, largest_block_));
+  }
+  // A block of at least `size` bytes, a spare or a fresh one.
+  bool take_block(std::uint64_t size, Block* out);
+  // A request larger than a block gets one of its own, beside the current
+  // block, which goes on serving the smaller ones.
+  void* allocate_alone(std::uint64_t size, std::uint64_t alignment);
   // Makes block `index` the one bumped, `used` bytes of it handed out.
   void make_current(std::size_t index, std::uint64_t used);
   // Bytes handed out from the current block.
@@ -126,6 +150,7 @@ class BlockArena {
   std::vector<Block> blocks_;
   std::vector<Block> spares_;  // emptied blocks kept by reset, none in use
   std::uint64_t block_size_;
+  std::uint64_t largest_block_ = 0;  // see set_largest_block
   std::uint64_t current_ = 0;
   std::uint64_t peak_ = 0;
   // The sum of `used` over the blocks before the current one, kept as blocks

@@ -12,8 +12,14 @@
 
 namespace kelto_script {
 
+namespace {
+// A frame that makes many megabytes takes them in blocks of up to this.
+constexpr std::uint64_t kLargestFrameBlock = 16ull << 20;
+}  // namespace
+
 Heap::Heap(std::uint64_t block_size, std::uint64_t frame_byte_cap)
     : arena_(block_size, true), frame_byte_cap_(frame_byte_cap) {
+  arena_.set_largest_block(kLargestFrameBlock);
   refresh_credit();
 }
 
@@ -94,6 +100,39 @@ void* Heap::allocate_persistent(std::uint64_t size) {
   kept_bytes_ += header->counted;
   refresh_credit();
   return header + 1;
+}
+
+void* Heap::grow_block(void* block, std::uint64_t old_size, std::uint64_t new_size, bool persistent) {
+  if (new_size < old_size) return nullptr;
+  if (!block || old_size == 0) return allocate(new_size, persistent);
+  const std::uint64_t more = new_size - old_size;
+  if (!persistent) {
+    if (more > room()) return nullptr;
+    if (void* grown = arena_.grow(block, old_size, new_size)) {
+      frame_bytes_ += more;
+      hand_out(more);
+      refresh_credit();
+      return grown;
+    }
+    void* fresh = allocate(new_size, false);
+    if (fresh && old_size > 0) std::memcpy(fresh, block, old_size);
+    return fresh;
+  }
+  // The C allocator grows a large block by moving its pages, not its bytes.
+  KeptHeader* header = header_of(block);
+  const bool fits = more <= room() && new_size < (std::uint64_t{1} << 48);
+  auto* moved = fits ? static_cast<KeptHeader*>(
+                           std::realloc(header, static_cast<std::size_t>(sizeof(KeptHeader) + new_size)))
+                     : nullptr;
+  if (!moved) {
+    ++kept_refusals_;
+    return nullptr;
+  }
+  hand_out(more);
+  kept_bytes_ += kept_cost(new_size) - moved->counted;
+  moved->counted = kept_cost(new_size);
+  refresh_credit();
+  return moved + 1;
 }
 
 void Heap::pay_pieces(std::uint64_t before) {

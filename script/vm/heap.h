@@ -103,6 +103,12 @@ class Heap {
     handed_out_ += size;
     return true;
   }
+  // Storage of `old_size` bytes from allocate(..., persistent) grown to
+  // `new_size`: in its place where it can grow there, else moved, its first
+  // `old_size` bytes kept and the rest unset. The old storage is gone then
+  // (a kept block freed, frame memory left to the arena). Only the bytes
+  // added are counted. Null when memory runs out; the storage stays as it was.
+  void* grow_block(void* block, std::uint64_t old_size, std::uint64_t new_size, bool persistent);
   // Who pays for the memory handed out from now on (nobody by default).
   void set_payer(WalkBudget payer) { payer_ = payer; }
   // Gives back a C-heap block of allocate(..., true); frame memory is left

@@ -94,14 +94,12 @@ bool VM::list_append(ListObject* list, const Value& v) {
   if (list->count == list->capacity) {
     const std::uint64_t grown = list->count == 0 ? 4 : std::uint64_t{list->count} * 2;
     if (grown > UINT32_MAX) return false;
-    void* fresh = take_array(heap_, grown, sizeof(Value), list->persistent());
-    if (!fresh) return false;
-    Value* items = static_cast<Value*>(fresh);
     // Only the first `count` items are ever read: the room after them is
     // written by the appends that take it, so it is not cleared.
-    if (list->count > 0) std::memcpy(static_cast<void*>(items), list->items, list->count * sizeof(Value));
-    if (list->persistent()) heap_.free_block(list->items);
-    list->items = items;
+    void* fresh = heap_.grow_block(list->items, std::uint64_t{list->capacity} * sizeof(Value),
+                                   grown * sizeof(Value), list->persistent());
+    if (!fresh) return false;
+    list->items = static_cast<Value*>(fresh);
     list->capacity = static_cast<std::uint32_t>(grown);
   }
   list->items[list->count++] = v;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "support/large_pages.h"
+
 namespace kelto_script {
 
 namespace {
@@ -20,10 +22,23 @@ struct alignas(std::max_align_t) Header {
 
 std::size_t room_of(void* block) { return (static_cast<Header*>(block) - 1)->room; }
 
+// Blocks of a large page and more are whole large pages: a big sort's
+// records then fault in a few pages rather than hundreds.
+bool in_large_pages(std::size_t room) { return room + sizeof(Header) >= klu::kLargePageBytes; }
+
+void free_scratch(void* block) {
+  Header* header = static_cast<Header*>(block) - 1;
+  if (in_large_pages(header->room)) {
+    klu::give_back_large_pages(header, header->room + sizeof(Header));
+  } else {
+    std::free(header);
+  }
+}
+
 }  // namespace
 
 ScratchBlocks::~ScratchBlocks() {
-  for (const Kept& k : kept_) std::free(static_cast<Header*>(k.block) - 1);
+  for (const Kept& k : kept_) free_scratch(k.block);
 }
 
 void* ScratchBlocks::take(std::size_t bytes) {
@@ -42,9 +57,11 @@ void* ScratchBlocks::take(std::size_t bytes) {
     return block;
   }
   if (bytes > SIZE_MAX - sizeof(Header)) return nullptr;
-  auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + bytes));
+  std::size_t size = sizeof(Header) + bytes;
+  if (in_large_pages(bytes)) size = static_cast<std::size_t>(klu::large_page_size(size));
+  auto* header = static_cast<Header*>(in_large_pages(bytes) ? klu::take_large_pages(size) : std::malloc(size));
   if (!header) return nullptr;
-  header->room = bytes;
+  header->room = size - sizeof(Header);
   return header + 1;
 }
 
@@ -55,14 +72,14 @@ void ScratchBlocks::give(void* block) {
     // Room is made by dropping kept blocks from the front.
     while (!kept_.empty() && (kept_.size() >= kMostKept || kept_bytes_ + room > kMostKeptBytes)) {
       kept_bytes_ -= kept_.front().room;
-      std::free(static_cast<Header*>(kept_.front().block) - 1);
+      free_scratch(kept_.front().block);
       kept_.erase(kept_.begin());
     }
     kept_.push_back(Kept{block, room});
     kept_bytes_ += room;
     return;
   }
-  std::free(static_cast<Header*>(block) - 1);
+  free_scratch(block);
 }
 
 }  // namespace kelto_script

@@ -3,6 +3,7 @@
 // decoded and appended, and the headers moved to where their samples land.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "engine/sound/samples/byte_reader.h"
 #include "engine/sound/samples/ogg_decode.h"
@@ -27,6 +28,46 @@ int tableIndex(const char* id) {
 
 void convert16(const std::vector<uint8_t>& chunk, uint64_t from, uint64_t to, float* out) {
   for (uint64_t i = from; i < to; ++i) *out++ = float(int16_t(le16(chunk.data() + 2 * i))) / 32767.0f;
+}
+
+// Whether the header's samples are an Ogg stream in the chunk.
+bool oggSpan(const SoundFontSampleHeader& header, const std::vector<uint8_t>& chunk) {
+  const uint64_t start = header.start, end = header.end;
+  return end > start && end - start >= 4 && end <= chunk.size() && std::memcmp(chunk.data() + start, "OggS", 4) == 0;
+}
+
+// The floats the samples come to, as their streams' last pages tell it,
+// reckoned before any is decoded, so that the buffer is had once at its
+// size rather than grown and copied; an estimate, as those pages may not
+// tell the truth.
+uint64_t expectedFloats(const std::vector<uint8_t>& chunk, bool oggWhole,
+                        const std::vector<SoundFontSampleHeader>& headers, uint64_t cap) {
+  if (oggWhole) return std::min<uint64_t>(oggLastGranule(chunk.data(), chunk.size()), cap);
+  const uint64_t chunkSamples = chunk.size() / 2;
+  uint64_t used = 0;
+  bool decoded = false;
+  for (size_t h = 0; h < headers.size() && used < cap; ++h) {
+    const SoundFontSampleHeader& header = headers[h];
+    if (header.sampleType & 0x30) {
+      if (oggSpan(header, chunk)) {
+        used += oggLastGranule(chunk.data() + header.start, header.end - header.start);
+        decoded = true;
+      }
+      continue;
+    }
+    uint64_t spanEnd = std::max<uint64_t>(header.end, header.loopEnd);
+    if (h + 1 == headers.size() || spanEnd > chunkSamples) spanEnd = chunkSamples;
+    const uint64_t spanStart = decoded ? header.start : used;
+    if (spanEnd > spanStart) used += spanEnd - spanStart;
+  }
+  return std::min(used, cap);
+}
+
+// The buffer cut to the floats used. Its room is given back only when much
+// is left: that copies the samples, which a buffer had at its size never needs.
+void trimSamples(std::vector<float>& samples, size_t used) {
+  samples.resize(used);
+  if (samples.capacity() - used > used / 16) samples.shrink_to_fit();
 }
 
 }  // namespace
@@ -75,11 +116,17 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
   samples.clear();
   size_t used = 0;
   const size_t cap = soundFontSampleCap(chunk.size());
+  try {
+    // Streams may decode to a few samples past their last granule: a little room more.
+    const uint64_t expected = expectedFloats(chunk, oggWhole, headers, cap);
+    samples.reserve(size_t(std::min<uint64_t>(expected + expected / 256 + 65536, cap)));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   VorbisMemory memory;
   if (oggWhole) {
     if (!decodeOggMono(chunk.data(), chunk.size(), samples, used, 65536, cap, memory)) return false;
-    samples.resize(used);
-    samples.shrink_to_fit();
+    trimSamples(samples, used);
     return true;
   }
   const uint64_t chunkSamples = chunk.size() / 2;
@@ -88,11 +135,11 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
   for (size_t h = 0; h < headers.size(); ++h) {
     SoundFontSampleHeader& header = headers[h];
     if (header.sampleType & 0x30) {
-      const uint64_t start = header.start, end = header.end;
-      if (end > start && end - start >= 4 && end <= chunk.size() &&
-          std::memcmp(chunk.data() + start, "OggS", 4) == 0) {
+      if (oggSpan(header, chunk)) {
         const size_t before = used;
-        if (!decodeOggMono(chunk.data() + start, end - start, samples, used, firstStep, cap, memory)) return false;
+        if (!decodeOggMono(chunk.data() + header.start, header.end - header.start, samples, used, firstStep, cap,
+                           memory))
+          return false;
         header.start = uint32_t(before);
         header.end = uint32_t(used);
         header.loopStart += header.start;
@@ -120,7 +167,6 @@ bool convertSoundFontSamples(const std::vector<uint8_t>& chunk, bool oggWhole,
     }
     used += count;
   }
-  samples.resize(used);
-  samples.shrink_to_fit();
+  trimSamples(samples, used);
   return true;
 }

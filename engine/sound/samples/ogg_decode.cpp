@@ -58,6 +58,22 @@ stb_vorbis* openVorbis(const uint8_t* bytes, uint64_t size, VorbisMemory& memory
   return stream;
 }
 
+uint64_t oggLastGranule(const uint8_t* bytes, uint64_t size) {
+  // A page header is 27 bytes and a page at most 65,307: the last one starts in the stream's last 64 KiB.
+  constexpr uint64_t kPageHeader = 27, kLongestPage = 65307;
+  if (size < kPageHeader) return 0;
+  const uint64_t lowest = size > kLongestPage ? size - kLongestPage : 0;
+  for (uint64_t at = size - kPageHeader + 1; at-- > lowest;) {
+    const uint8_t* p = bytes + at;
+    if (std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) continue;
+    uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = granule << 8 | p[6 + i];
+    // -1: no packet ends on the page.
+    return granule == UINT64_MAX ? 0 : granule;
+  }
+  return 0;
+}
+
 bool oggCommentsFit(const uint8_t* bytes, uint64_t size) {
   const std::vector<uint8_t> p = secondPacket(bytes, size);
   // Not a comment header where one belongs: stb_vorbis refuses the stream itself.
@@ -90,6 +106,8 @@ bool growDecodeBuffer(std::vector<float>& out, size_t wanted, size_t firstStep) 
   if (wanted <= out.size()) return true;
   size_t next = out.empty() ? firstStep : out.size();
   while (next < wanted) next = nextDecodeStep(next, firstStep);
+  // Room reserved ahead is taken before the buffer moves.
+  if (wanted <= out.capacity()) next = std::min(next, out.capacity());
   try {
     out.resize(next);
   } catch (const std::bad_alloc&) {

@@ -17,6 +17,10 @@ constexpr uint64_t kDecodeCapFrames44k = uint64_t(kDecodeCapSeconds) * 44100;  /
 // refused before it is opened.
 bool oggCommentsFit(const uint8_t* bytes, uint64_t size);
 
+// The granule position of the stream's last page: for a mono stream, the
+// samples it decodes to. 0 when no page is found there.
+uint64_t oggLastGranule(const uint8_t* bytes, uint64_t size);
+
 struct stb_vorbis;
 
 // stb_vorbis takes all its memory from this buffer, so that sizes read from

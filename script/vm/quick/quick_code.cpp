@@ -506,6 +506,27 @@ class Translator {
     return 1;
   }
 
+  // The float constant shift of a scale by one at `at` (x * a + b): the
+  // instructions taken from the multiply, 0 when none follows it.
+  std::size_t match_scale_shift(std::size_t at, bool local, QuickInstr* in, std::uint32_t* target) {
+    const Load shift = load_at(at + 1, false);
+    if (shift.kind != Load::constant || !float_operand(shift) || shift.index > INT16_MAX) return 0;
+    const std::size_t sum = at + 1 + shift.length;
+    if (!joins(sum, Opcode::add) && !joins(sum, Opcode::subtract)) return 0;
+    Dst dst = to_stack;
+    const std::size_t taken = destination(sum, in, &dst, target);
+    const bool minus = inst_[sum].op == Opcode::subtract;
+    // The forms run add, subtract for each destination, stack then local, the
+    // stack's x before the local's.
+    constexpr int kForms = 4;
+    static_assert(static_cast<int>(QuickOp::multiply_subtract_lff_l) ==
+                  static_cast<int>(QuickOp::multiply_add_ff_s) + 2 * kForms - 1);
+    in->op = static_cast<QuickOp>(static_cast<int>(QuickOp::multiply_add_ff_s) + (local ? kForms : 0) +
+                                  (dst == to_local ? 2 : 0) + (minus ? 1 : 0));
+    in->c = static_cast<std::int16_t>(shift.index);
+    return sum - at + taken;
+  }
+
   // An operator with its loads, from k: answers the instructions taken, 0
   // when k starts no such run.
   std::size_t match_operator(std::size_t k, QuickInstr* in, std::uint32_t* target) {
@@ -541,6 +562,8 @@ class Translator {
       return 0;
     }
     Dst dst = to_stack;
+    if ((mode == sf || mode == lf) && inst_[at].op == Opcode::multiply)
+      if (const std::size_t taken = match_scale_shift(at, mode == lf, in, target)) return at - k + taken;
     if (inst_[at].op == Opcode::multiply && (joins(at + 1, Opcode::add) || joins(at + 1, Opcode::subtract))) {
       const std::size_t taken = destination(at + 1, in, &dst, target);
       in->op = product_op(inst_[at + 1].op, mode, dst);
@@ -646,6 +669,17 @@ class Translator {
           return 2;
         }
         if (const std::size_t taken = match_store_index(k, in)) return taken;
+        // c[i] = v: the value a local too, read in place.
+        if (joins(k + 1, Opcode::load_local)) {
+          QuickInstr store;
+          const std::size_t taken = match_store_index(k + 1, &store);
+          if (taken != 0 && store.op == QuickOp::store_index_ll) {
+            *in = store;
+            in->op = QuickOp::store_local_index_ll;
+            in->b = u8;
+            return 1 + taken;
+          }
+        }
         {
           Dst dst = to_stack;
           if (const std::size_t taken = conditional_at(k + 1, false, &dst, target)) {

@@ -78,13 +78,19 @@ enum QuickUpdate : std::uint8_t {
   kUpdateDifference = 1,       // taken away, not added
 };
 
+// x * a + b and x * a - b with x on the stack (the lff forms: the local a),
+// a and b float constants (a drag or a gravity step): b holds a, c holds b,
+// d the local a result goes to.
+
 // The instructions that are not fused operators. `generic` runs its bytecode
 // through the handlers; `ran_off` closes every function; `walk_on`, in no
 // function's code, is where a call made inside a walk returns to.
 #define KELTO_QUICK_PLAIN(X)                                                              \
   X(generic) X(ran_off) X(nop) X(pop) X(dup) X(load_nil) X(load_true) X(load_false)       \
   X(load_const) X(load_local) X(load_local2) X(load_local_copy) X(load_upvalue) X(move_local) X(store_local) X(load_global) X(store_global) X(store_index) \
-  X(store_index_ll) X(store_index_lk) \
+  X(store_index_ll) X(store_index_lk) X(store_local_index_ll) \
+  X(multiply_add_ff_s) X(multiply_subtract_ff_s) X(multiply_add_ff_l) X(multiply_subtract_ff_l) \
+  X(multiply_add_lff_s) X(multiply_subtract_lff_s) X(multiply_add_lff_l) X(multiply_subtract_lff_l) \
   X(fill) X(dict_insert) X(not_) X(negate) X(jump) X(jump_back) X(jump_if_false)          \
   X(jump_if_true) X(jump_if_false_or_pop) X(jump_if_true_or_pop) X(test_local_jf)        \
   X(test_local_jt) X(for_iter) X(for_iter_store) X(for_iter_back) X(for_iter_store_back)   \

@@ -60,22 +60,80 @@ TEST(BlockArena, BumpsWithinTheBlockAndCountsPadding) {
   EXPECT_EQ(arena.bytes_used(), 1 + padding + 8);
 }
 
-TEST(BlockArena, LargeRequestGetsItsOwnBlockThenAFreshOrdinaryOne) {
+TEST(BlockArena, LargeRequestGetsItsOwnBlockAndTheCurrentOneServesOn) {
   BlockArena arena(4096, true);
-  ASSERT_NE(arena.allocate(4000, 8), nullptr);
+  auto* before = static_cast<unsigned char*>(arena.allocate(4000, 8));
+  ASSERT_NE(before, nullptr);
   void* big = arena.allocate(10000, 8);
   ASSERT_NE(big, nullptr);
   ASSERT_EQ(arena.blocks().size(), 2u);
   EXPECT_EQ(arena.blocks()[1].size, 10000u + 8 - 1);
   EXPECT_EQ(address(big) % 8, 0u);
-  EXPECT_EQ(arena.current(), 1u);
+  EXPECT_EQ(arena.current(), 0u);
+  EXPECT_EQ(arena.bytes_used(), 4000u + 10000u);
+  // The rest of the first block still serves small requests.
   void* small = arena.allocate(16, 8);
-  ASSERT_NE(small, nullptr);
-  ASSERT_EQ(arena.blocks().size(), 3u);
-  EXPECT_EQ(arena.blocks()[2].size, 4096u);
-  EXPECT_EQ(arena.current(), 2u);
+  EXPECT_EQ(small, before + 4000);
+  EXPECT_EQ(arena.blocks().size(), 2u);
   EXPECT_TRUE(arena.owner(small));
   EXPECT_TRUE(arena.owner(big));
+}
+
+TEST(BlockArena, TheLastAllocationGrowsWhereItIs) {
+  BlockArena arena(4096, true);
+  ASSERT_NE(arena.allocate(100, 8), nullptr);
+  auto* grown = static_cast<unsigned char*>(arena.allocate(64, 8));
+  ASSERT_NE(grown, nullptr);
+  for (int i = 0; i < 64; ++i) grown[i] = static_cast<unsigned char>(i);
+  EXPECT_EQ(arena.grow(grown, 64, 1000), grown);
+  EXPECT_EQ(arena.bytes_used(), 104u + 1000u);
+  EXPECT_EQ(grown[63], 63);
+  // Once something follows it, it can grow in place no more.
+  ASSERT_NE(arena.allocate(8, 8), nullptr);
+  EXPECT_EQ(arena.grow(grown, 1000, 2000), nullptr);
+  EXPECT_EQ(arena.bytes_used(), 104u + 1000u + 8u);
+  // Nor past its block's end.
+  void* last = arena.allocate(8, 8);
+  EXPECT_EQ(arena.grow(last, 8, 4096), nullptr);
+}
+
+TEST(BlockArena, AnAllocationAloneInItsBlockGrowsKeepingItsBytes) {
+  BlockArena arena(4096, true);
+  ASSERT_NE(arena.allocate(100, 8), nullptr);
+  std::uint64_t size = 8192;
+  auto* alone = static_cast<std::uint64_t*>(arena.allocate(size, 8));
+  ASSERT_NE(alone, nullptr);
+  for (std::uint64_t i = 0; i < 1024; ++i) alone[i] = i * 7;
+  const std::uint64_t others = arena.bytes_used() - size;
+  // From the C heap's block, into large pages, then on within them.
+  for (const std::uint64_t next : {std::uint64_t{1} << 20, std::uint64_t{5} << 20, std::uint64_t{9} << 20}) {
+    auto* moved = static_cast<std::uint64_t*>(arena.grow(alone, size, next));
+    ASSERT_NE(moved, nullptr) << next;
+    for (std::uint64_t i = 0; i < 1024; ++i) ASSERT_EQ(moved[i], i * 7) << next;
+    if (size > 8192) {
+      ASSERT_EQ(moved[size / 8 - 1], size) << next;
+    }
+    moved[next / 8 - 1] = next;
+    EXPECT_TRUE(arena.owner(moved + next / 8 - 1));
+    EXPECT_EQ(arena.bytes_used(), others + next);
+    alone = moved;
+    size = next;
+  }
+  // The first block served on throughout.
+  EXPECT_EQ(arena.current(), 0u);
+  EXPECT_EQ(arena.blocks().size(), 2u);
+  arena.reset(64ull << 20);
+  EXPECT_EQ(arena.bytes_used(), 0u);
+  EXPECT_EQ(arena.spares().size(), 1u);
+}
+
+TEST(BlockArena, GrowingBlocksTakeAboutTheBytesInUse) {
+  BlockArena arena(4096, true);
+  arena.set_largest_block(65536);
+  for (int i = 0; i < 64; ++i) ASSERT_NE(arena.allocate(1000, 8), nullptr);
+  // 64,000 bytes in blocks of 4,096 would take sixteen of them.
+  EXPECT_LE(arena.blocks().size(), 6u);
+  for (const BlockArena::Block& block : arena.blocks()) EXPECT_LE(block.size, 65536u);
 }
 
 TEST(BlockArena, WithoutGrowthAFullBlockRefusesAndStaysUnchanged) {

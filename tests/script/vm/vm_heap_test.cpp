@@ -80,6 +80,38 @@ TEST_F(HeapTest, ListCapacityDoublesFromFour) {
   for (int i = 0; i < 17; ++i) EXPECT_EQ(l->items[i].as_int(), i);
 }
 
+// A list that grows by appends holds its last array alone: each growth
+// takes only the bytes it adds, where copying took the whole new array.
+TEST_F(HeapTest, AGrowingListCountsOnlyTheBytesItHolds) {
+  for (const bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "kept" : "frame");
+    ListObject* l = vm.new_list_object(0, persistent);
+    ASSERT_NE(l, nullptr);
+    const std::uint64_t frame_before = vm.heap().frame_bytes();
+    const std::uint64_t kept_before = vm.heap().kept_bytes();
+    constexpr int kItems = 300000;
+    for (int i = 0; i < kItems; ++i) ASSERT_TRUE(vm.list_append(l, Value::from_int(i)));
+    ASSERT_EQ(l->capacity, 524288u);
+    const std::uint64_t array = std::uint64_t{l->capacity} * sizeof(Value);
+    if (persistent) {
+      // The array's bytes, its header and rounding: as one block of it.
+      EXPECT_EQ(vm.heap().kept_bytes() - kept_before, array + 16);
+      EXPECT_EQ(vm.heap().frame_bytes(), frame_before);
+    } else {
+      // Only the array it outgrew in the arena's first block stays behind.
+      EXPECT_GE(vm.heap().frame_bytes() - frame_before, array);
+      EXPECT_LE(vm.heap().frame_bytes() - frame_before, array + array / 8);
+    }
+    for (int i = 0; i < kItems; i += 997) ASSERT_EQ(l->items[i].as_int(), i);
+    EXPECT_EQ(l->items[kItems - 1].as_int(), kItems - 1);
+    if (persistent) {
+      l->refcount = 0;
+      vm.release(Value::from_object(l));
+      vm.drain_releases();
+    }
+  }
+}
+
 TEST_F(HeapTest, DictGrowsFromFourEntriesAndEightSlots) {
   DictObject* d = vm.new_dict_object(4, false);
   EXPECT_EQ(d->capacity, 4u);

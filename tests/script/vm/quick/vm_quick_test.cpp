@@ -192,6 +192,10 @@ TEST(VmQuickLoop, EveryFusedOperatorFormAgreesWithTheExactLoopOnEveryOperand) {
       "    return {a: 1}.get(a, b, b)\n",
       "    return [a, b], (a, b), (a, b, a), (2.5, b), (a, 0.1), []\n",
       "    return [x for x in range(40) if x != b], {x: a for x in range(9)}, {b for x in 'ab'}\n",
+      "    r = [0, 1, 2]\n    c = b\n    r[a] = c\n    return r\n",
+      "    r = (a,)[0] * 0.5 - 0.25\n    return r, (b,)[0] * -2.5 + 1e308, [a][0] * 0.0 + -0.0\n",
+      "    r = a * 0.5 - 0.25\n    return r, b * -2.5 + 1e308, a * 0.0 + -0.0\n",
+      "    d = {}\n    c = b\n    d[a] = c\n    k = 1\n    a[k] = c\n    return d, a\n",
   };
   add_operand_functions(kOthers, &n, &source, &names);
   expect_same_calls(source, names, every_operand_pair());
@@ -1072,6 +1076,13 @@ TEST(VmQuickLoop, LinesBecomeTheirFusedInstructions) {
       {"r = (a,)[0] // 7", "floor_divide_si_l"},
       {"r = (a,)[0] & 'x'", "bit_and_sk_l"},
       {"r = a[0]", "load_index_li_l"},
+      {"r = 1\n    a[b] = r", "store_local_index_ll"},
+      {"r = (a,)[0] * 0.5 - 0.25", "multiply_subtract_ff_l"},
+      {"r = ((a,)[0] * 0.5 + 0.25, 1)", "multiply_add_ff_s"},
+      {"r = (a,)[0] * 0.5 + b", "multiply_sf_s"},
+      {"r = a * 0.5 - 0.25", "multiply_subtract_lff_l"},
+      {"r = (a * 0.5 + 0.25, 1)", "multiply_add_lff_s"},
+      {"r = 1\n    a[0] = r", "store_index_lk"},
       {"r = 3 < a", "compare_lt_kl_l"},
       {"r = a < b", "compare_lt_ll_l"},
       {"for r in a: pass", "for_iter_store"},
