@@ -1,0 +1,55 @@
+#include "tests/ui/l10n/text_collector.h"
+
+#include "ui/commands/command_table.h"
+#include "ui/workspace/pane_kinds.h"
+
+namespace klu::test {
+
+// The tables that hold all six languages' rows for every text.
+const char* const kCompleteL10nLanguages[] = {"fr", "de", "es"};
+const unsigned kCompleteL10nLanguageCount = sizeof kCompleteL10nLanguages / sizeof kCompleteL10nLanguages[0];
+
+std::map<std::string, CollectedText> programL10nTexts(const std::filesystem::path& sourceRoot) {
+  std::map<std::string, CollectedText> texts = collectL10nTexts(sourceRoot);
+  // The desktop's menus are the Windows rows of the command table.
+  constexpr unsigned kDesktop = 1;
+  for (unsigned row = 0; row < commandCount(); ++row) {
+    const CommandInfo& c = commandAt(row);
+    const std::string key = std::string("cmd.") + c.id;
+    texts.emplace(key, CollectedText{key, "ui/commands/command_table_rows.cpp"});
+    if (c.platforms[kDesktop].labelOverride) {
+      const std::string platformKey = key + "." + platformName(kDesktop);
+      texts.emplace(platformKey, CollectedText{platformKey, "ui/commands/command_table_rows.cpp"});
+    }
+  }
+  for (unsigned kind = 0; kind < kPaneKindCount; ++kind) {
+    const std::string key = std::string("pane.") + paneKindInfo(kind).id;
+    texts.emplace(key, CollectedText{key, "ui/workspace/pane_kinds.cpp"});
+  }
+  return texts;
+}
+
+L10nTableCheck checkL10nTable(const std::map<std::string, CollectedText>& texts,
+                              const std::filesystem::path& sourceRoot, const char* code) {
+  L10nTableCheck check;
+  const std::string fileName = std::string(code) + ".txt";
+  std::set<std::string> rowTexts;
+  for (const TableRow& row : readL10nTable(sourceRoot / "support" / "l10n" / fileName)) {
+    const std::string at = fileName + " line " + std::to_string(row.line) + ": ";
+    if (row.fields.size() < 2 || row.fields.size() > 3) {
+      check.placeholderRows.push_back(at + "not 2 or 3 fields");
+      continue;
+    }
+    const std::string& english = row.fields[0];
+    rowTexts.insert(english);
+    for (size_t f = 1; f < row.fields.size(); ++f)
+      if (l10nPlaceholders(row.fields[f]) != l10nPlaceholders(english))
+        check.placeholderRows.push_back(at + escapeL10nField(row.fields[f]));
+    if (!texts.count(english)) check.unusedRows.push_back(at + escapeL10nField(english));
+  }
+  for (const auto& [english, text] : texts)
+    if (!rowTexts.count(english)) check.missing.push_back(&text);
+  return check;
+}
+
+}  // namespace klu::test

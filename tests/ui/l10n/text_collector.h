@@ -1,0 +1,59 @@
+// Collects every English text that reaches the translation lookup: the
+// literal arguments of the lookups and their wrappers in the program's
+// sources (with the named constants and text tables they are handed), and
+// the keys that the command and pane tables build at run time.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace klu::test {
+
+struct CollectedText {
+  std::string english;  // a plural text's singular
+  std::string where;    // "ui/files/files_menu.cpp:315" of its first use
+};
+
+// Every collected text once, by its English wording.
+std::map<std::string, CollectedText> collectL10nTexts(const std::filesystem::path& sourceRoot);
+
+// The texts found in one source file's text (exposed for the collector's own tests).
+std::vector<CollectedText> collectFromSource(const std::string& source, const std::string& fileName);
+
+// A translation table's rows, read from support/l10n/<code>.txt.
+struct TableRow {
+  int line = 0;
+  std::vector<std::string> fields;  // English, translation, and a plural row's singular
+};
+std::vector<TableRow> readL10nTable(const std::filesystem::path& file);
+std::string escapeL10nField(const std::string& text);
+
+// The sorted {name} placeholders of a text.
+std::vector<std::string> l10nPlaceholders(const std::string& text);
+
+}  // namespace klu::test
+
+namespace klu::test {
+
+// Every text of the program that reaches the lookup: the sources' texts and
+// the command and pane tables' keys ("cmd.file.save", "pane.files").
+std::map<std::string, CollectedText> programL10nTexts(const std::filesystem::path& sourceRoot);
+
+// The languages whose tables the completeness test holds to every text.
+extern const char* const kCompleteL10nLanguages[];
+extern const unsigned kCompleteL10nLanguageCount;
+
+// One language's table against the texts: the texts without a row, the rows
+// whose placeholders differ from their English text's, and the rows no text uses.
+struct L10nTableCheck {
+  std::vector<const CollectedText*> missing;
+  std::vector<std::string> placeholderRows;  // "fr.txt line 12: …"
+  std::vector<std::string> unusedRows;       // "fr.txt line 12: English"
+};
+L10nTableCheck checkL10nTable(const std::map<std::string, CollectedText>& texts,
+                              const std::filesystem::path& sourceRoot, const char* code);
+
+}  // namespace klu::test
