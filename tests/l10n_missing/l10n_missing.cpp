@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     const klu::test::L10nTableCheck check = klu::test::checkL10nTable(texts, root, code.c_str());
-    std::printf("# %s: %zu of %zu texts missing\n", code.c_str(), check.missing.size(), texts.size());
+    std::printf("# %s: %zu of %zu texts missing\n", code.c_str(), check.missing.size(), texts.looked.size());
     for (const klu::test::CollectedText* text : check.missing)
       std::printf("# %s\n%s\t\n", text->where.c_str(), klu::test::escapeL10nField(text->english).c_str());
     for (const std::string& row : check.placeholderRows) std::printf("# placeholders differ: %s\n", row.c_str());

@@ -1,5 +1,8 @@
 #include "tests/ui/l10n/text_collector.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "ui/commands/command_table.h"
 #include "ui/workspace/pane_kinds.h"
 
@@ -9,8 +12,10 @@ namespace klu::test {
 const char* const kCompleteL10nLanguages[] = {"fr", "de", "es"};
 const unsigned kCompleteL10nLanguageCount = sizeof kCompleteL10nLanguages / sizeof kCompleteL10nLanguages[0];
 
-std::map<std::string, CollectedText> programL10nTexts(const std::filesystem::path& sourceRoot) {
-  std::map<std::string, CollectedText> texts = collectL10nTexts(sourceRoot);
+ProgramTexts programL10nTexts(const std::filesystem::path& sourceRoot) {
+  ProgramTexts program;
+  std::map<std::string, CollectedText>& texts = program.looked;
+  texts = collectL10nTexts(sourceRoot, &program.literals);
   // The desktop's menus are the Windows rows of the command table.
   constexpr unsigned kDesktop = 1;
   for (unsigned row = 0; row < commandCount(); ++row) {
@@ -22,14 +27,26 @@ std::map<std::string, CollectedText> programL10nTexts(const std::filesystem::pat
       texts.emplace(platformKey, CollectedText{platformKey, "ui/commands/command_table_rows.cpp"});
     }
   }
+  // The starters' descriptions and guide steps, shown from the shipped resources.
+  auto addJson = [&](const std::filesystem::path& file, const std::set<std::string>& members) {
+    std::ifstream in(sourceRoot / file, std::ios::binary);
+    std::stringstream body;
+    body << in.rdbuf();
+    for (CollectedText& t : collectJsonMembers(body.str(), file.generic_string(), members))
+      texts.emplace(t.english, t);
+  };
+  addJson("resources/Starters.json", {"description", "guideSteps"});
+  for (const auto& entry : std::filesystem::directory_iterator(sourceRoot / "resources" / "projects"))
+    if (std::filesystem::exists(entry.path() / "guide.json"))
+      addJson(std::filesystem::relative(entry.path() / "guide.json", sourceRoot), {"title"});
   for (unsigned kind = 0; kind < kPaneKindCount; ++kind) {
     const std::string key = std::string("pane.") + paneKindInfo(kind).id;
     texts.emplace(key, CollectedText{key, "ui/workspace/pane_kinds.cpp"});
   }
-  return texts;
+  return program;
 }
 
-L10nTableCheck checkL10nTable(const std::map<std::string, CollectedText>& texts,
+L10nTableCheck checkL10nTable(const ProgramTexts& texts,
                               const std::filesystem::path& sourceRoot, const char* code) {
   L10nTableCheck check;
   const std::string fileName = std::string(code) + ".txt";
@@ -45,9 +62,9 @@ L10nTableCheck checkL10nTable(const std::map<std::string, CollectedText>& texts,
     for (size_t f = 1; f < row.fields.size(); ++f)
       if (l10nPlaceholders(row.fields[f]) != l10nPlaceholders(english))
         check.placeholderRows.push_back(at + escapeL10nField(row.fields[f]));
-    if (!texts.count(english)) check.unusedRows.push_back(at + escapeL10nField(english));
+    if (!texts.looked.count(english) && !texts.literals.count(english)) check.unusedRows.push_back(at + escapeL10nField(english));
   }
-  for (const auto& [english, text] : texts)
+  for (const auto& [english, text] : texts.looked)
     if (!rowTexts.count(english)) check.missing.push_back(&text);
   return check;
 }

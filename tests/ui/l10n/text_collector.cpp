@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -11,18 +12,16 @@ namespace klu::test {
 
 namespace {
 
-// The lookups and the wrappers that hand their text arguments to one.
-const std::set<std::string>& lookupNames() {
-  static const std::set<std::string> names = {
-      "l10n_text",  "l10n_lookup",   "l10n_cached_lookup", "l10n_lookup_plural", "l10n_lookup_in",
-      "tr",         "localised",     "klu_tr",             "paneText",           "spriteText",
-      "codeText",   "fontText",      "chromeText",         "sheetText",          "lookedUp",
-      "helpText",
+// The lookups' English arguments, by position (a plural lookup's singular:
+// its plural form has no row of its own).
+using Positions = std::set<size_t>;
+const std::map<std::string, Positions>& lookupPositions() {
+  static const std::map<std::string, Positions> positions = {
+      {"l10n_text", {0}},          {"l10n_lookup", {1}},    {"l10n_cached_lookup", {2}},
+      {"l10n_lookup_plural", {1}}, {"l10n_lookup_in", {1}},
   };
-  return names;
+  return positions;
 }
-
-bool isPluralLookup(const std::string& name) { return name == "l10n_lookup_plural"; }
 
 enum class Kind { Identifier, Text, Punct, Other };
 
@@ -283,8 +282,13 @@ std::vector<std::string> namedTexts(const std::string& name, const Named& named,
 
 // The texts an argument stands for: a literal, a named text (or one of a
 // list), or the branches of a ?: choice.
+// A table's texts under a field's name ("title" of every row of the tables of rows that have one).
+// The object is the row's name ("row" of row.title) or its table's ("kRows" of kRows[i].title).
+using FieldTexts = std::function<std::vector<std::string>(const std::string& object, const std::string& field,
+                                                          size_t at)>;
+
 std::vector<std::string> argumentTexts(const std::vector<Token>& tokens, Range r, const Named& named,
-                                       const Named& shared) {
+                                       const Named& shared, const FieldTexts& fieldTexts) {
   std::vector<std::string> out;
   if (r.end <= r.begin) return out;
   int depth = 0;
@@ -300,7 +304,7 @@ std::vector<std::string> argumentTexts(const std::vector<Token>& tokens, Range r
         if (d == 0 && isPunct(tokens[k], ':') && !(k + 1 < r.end && isPunct(tokens[k + 1], ':')) &&
             !isPunct(tokens[k - 1], ':')) {
           for (Range branch : {Range{i + 1, k}, Range{k + 1, r.end}})
-            for (std::string& t : argumentTexts(tokens, branch, named, shared)) out.push_back(std::move(t));
+            for (std::string& t : argumentTexts(tokens, branch, named, shared, fieldTexts)) out.push_back(std::move(t));
           return out;
         }
       }
@@ -308,6 +312,26 @@ std::vector<std::string> argumentTexts(const std::vector<Token>& tokens, Range r
     }
   }
   if (r.end == r.begin + 1 && tokens[r.begin].kind == Kind::Text) return {tokens[r.begin].text};
+  // row.field, row->field, rows[i].field, row.field.c_str()
+  size_t end = r.end;
+  if (end >= r.begin + 4 && isPunct(tokens[end - 1], ')') && isPunct(tokens[end - 2], '(') &&
+      tokens[end - 3].text == "c_str" && isPunct(tokens[end - 4], '.'))
+    end -= 4;
+  if (end >= r.begin + 3 && tokens[end - 1].kind == Kind::Identifier &&
+      (isPunct(tokens[end - 2], '.') || (isPunct(tokens[end - 2], '>') && isPunct(tokens[end - 3], '-')))) {
+    size_t object = end - (isPunct(tokens[end - 2], '.') ? 3 : 4);
+    if (isPunct(tokens[object], ']')) {
+      int depth = 0;
+      for (; object > r.begin; --object) {
+        if (closes(tokens[object])) ++depth;
+        if (opens(tokens[object]) && --depth == 0) break;
+      }
+      if (object > r.begin) --object;
+    }
+    if (object == r.begin || (object > r.begin && isPunct(tokens[object - 1], ':')))
+      if (tokens[object].kind == Kind::Identifier) return fieldTexts(tokens[object].text, tokens[end - 1].text, r.begin);
+    return out;
+  }
   // [ns::]*name or [ns::]*name[...]
   size_t i = r.begin;
   while (i + 3 < r.end && tokens[i].kind == Kind::Identifier && isPunct(tokens[i + 1], ':') &&
@@ -324,27 +348,126 @@ std::vector<std::string> argumentTexts(const std::vector<Token>& tokens, Range r
 
 namespace {
 
-std::vector<CollectedText> collectCalls(const std::vector<Token>& tokens, const std::string& fileName,
-                                        const Named& named, const Named& shared) {
-  std::vector<CollectedText> out;
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].kind != Kind::Identifier || !isPunct(tokens[i + 1], '(')) continue;
-    const std::string& name = tokens[i].text;
-    if (!lookupNames().count(name)) continue;
-    if (i > 0 && (isPunct(tokens[i - 1], '.') || isPunct(tokens[i - 1], '>'))) continue;  // a member
-    std::vector<Range> args = splitInside(tokens, i + 1);
-    bool plural = isPluralLookup(name);
-    bool takenOne = false;
-    for (size_t a = 0; a < args.size(); ++a) {
-      if (name == "l10n_lookup_in" && a == 0) continue;
-      std::vector<std::string> texts = argumentTexts(tokens, args[a], named, shared);
-      if (texts.empty()) continue;
-      if (plural && takenOne) break;  // the plural form has no row of its own
-      takenOne = true;
-      for (std::string& t : texts) out.push_back({std::move(t), fileName + ":" + std::to_string(tokens[i].line)});
+// The functions of one file or header that hand a parameter to a lookup, by
+// name, with the positions of those parameters.
+using Wrappers = std::map<std::string, Positions>;
+
+struct Function {
+  std::string name;
+  std::vector<std::string> parameters;
+  size_t bodyBegin, bodyEnd;
+};
+
+bool keyword(const std::string& word) {
+  static const std::set<std::string> words = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof"};
+  return words.count(word) > 0;
+}
+
+// Function and named lambda definitions: name(params) [const|noexcept|override]* { body }.
+std::vector<Function> functionsOf(const std::vector<Token>& tokens) {
+  std::vector<Function> out;
+  for (size_t i = 1; i < tokens.size(); ++i) {
+    if (!isPunct(tokens[i], '(')) continue;
+    size_t k = matching(tokens, i);
+    while (k < tokens.size() && tokens[k].kind == Kind::Identifier &&
+           (tokens[k].text == "const" || tokens[k].text == "noexcept" || tokens[k].text == "override"))
+      ++k;
+    if (k >= tokens.size() || !isPunct(tokens[k], '{')) continue;
+    std::string name;
+    if (tokens[i - 1].kind == Kind::Identifier && !keyword(tokens[i - 1].text)) {
+      name = tokens[i - 1].text;
+    } else if (isPunct(tokens[i - 1], ']')) {
+      size_t open = i - 1;
+      int depth = 0;
+      for (; open > 0; --open) {
+        if (closes(tokens[open])) ++depth;
+        if (opens(tokens[open]) && --depth == 0) break;
+      }
+      if (open >= 2 && isPunct(tokens[open - 1], '=') && tokens[open - 2].kind == Kind::Identifier)
+        name = tokens[open - 2].text;
     }
+    if (name.empty()) continue;
+    Function f{name, {}, k + 1, matching(tokens, k) - 1};
+    for (Range r : splitInside(tokens, i)) {
+      std::string parameter;
+      for (size_t t = r.begin; t < r.end && !isPunct(tokens[t], '='); ++t)
+        if (tokens[t].kind == Kind::Identifier) parameter = tokens[t].text;
+      f.parameters.push_back(parameter);
+    }
+    out.push_back(f);
   }
   return out;
+}
+
+// The lookups that take the key beside the text, with the key's position.
+const std::map<std::string, size_t>& keyPositions() {
+  static const std::map<std::string, size_t> positions = {
+      {"l10n_lookup", 0}, {"l10n_cached_lookup", 1}, {"l10n_lookup_plural", 0}};
+  return positions;
+}
+
+// Whether the key argument is fnv1a64(<the text argument>).
+bool hashOf(const std::vector<Token>& tokens, Range key, Range text) {
+  size_t k = key.begin;
+  while (k + 3 < key.end && tokens[k].kind == Kind::Identifier && isPunct(tokens[k + 1], ':') && isPunct(tokens[k + 2], ':'))
+    k += 3;
+  if (k + 2 >= key.end || tokens[k].text != "fnv1a64" || !isPunct(tokens[k + 1], '(') || !isPunct(tokens[key.end - 1], ')'))
+    return false;
+  if (key.end - 1 - (k + 2) != text.end - text.begin) return false;
+  for (size_t a = k + 2, b = text.begin; b < text.end; ++a, ++b)
+    if (tokens[a].kind != tokens[b].kind || tokens[a].text != tokens[b].text) return false;
+  return true;
+}
+
+// The English positions of a call's callee: a lookup's, or a wrapper's in view.
+const Positions* calleePositions(const std::string& name, const std::vector<const Wrappers*>& inView) {
+  auto builtin = lookupPositions().find(name);
+  if (builtin != lookupPositions().end()) return &builtin->second;
+  for (const Wrappers* wrappers : inView) {
+    auto found = wrappers->find(name);
+    if (found != wrappers->end()) return &found->second;
+  }
+  return nullptr;
+}
+
+// Visits every call in [begin, end) of a lookup or wrapper, with its arguments and their positions.
+template <typename Visit>
+void forEachCall(const std::vector<Token>& tokens, size_t begin, size_t end,
+                 const std::vector<const Wrappers*>& inView, Visit visit) {
+  for (size_t i = begin; i + 1 < end; ++i) {
+    if (tokens[i].kind != Kind::Identifier || !isPunct(tokens[i + 1], '(')) continue;
+    if (i > 0 && (isPunct(tokens[i - 1], '.') || isPunct(tokens[i - 1], '>'))) continue;  // a member
+    const Positions* positions = calleePositions(tokens[i].text, inView);
+    if (!positions) continue;
+    std::vector<Range> args = splitInside(tokens, i + 1);
+    auto keyed = keyPositions().find(tokens[i].text);
+    for (size_t position : *positions) {
+      if (position >= args.size()) continue;
+      // Looked up under its own hash only: a text looked up under another key ("cmd.<id>") is that key's fallback.
+      if (keyed != keyPositions().end() && !hashOf(tokens, args[keyed->second], args[position])) continue;
+      visit(i, args[position]);
+    }
+  }
+}
+
+// Adds the file's functions that pass a parameter on to a lookup or a wrapper; true when it found one.
+bool findWrappers(const std::vector<Token>& tokens, const std::vector<Function>& functions, Wrappers& own,
+                  const std::vector<const Wrappers*>& inView) {
+  bool grew = false;
+  for (const Function& f : functions) {
+    forEachCall(tokens, f.bodyBegin, f.bodyEnd, inView, [&](size_t, Range arg) {
+      size_t last = arg.end;
+      // `english`, `english.c_str()`, `english ? english : ""`' first part.
+      if (last >= arg.begin + 4 && isPunct(tokens[arg.begin + 1], '.') && tokens[arg.begin + 2].text == "c_str")
+        last = arg.begin + 1;
+      for (size_t t = arg.begin; t < arg.end; ++t)
+        if (isPunct(tokens[t], '?')) last = arg.begin + 1;
+      if (last != arg.begin + 1 || tokens[arg.begin].kind != Kind::Identifier) return;
+      for (size_t p = 0; p < f.parameters.size(); ++p)
+        if (f.parameters[p] == tokens[arg.begin].text && own[f.name].insert(p).second) grew = true;
+    });
+  }
+  return grew;
 }
 
 // Names like kTitle are shared by every file that includes their header.
@@ -352,23 +475,220 @@ bool sharedName(const std::string& name) {
   return name.size() > 1 && name[0] == 'k' && std::isupper(static_cast<unsigned char>(name[1]));
 }
 
+std::string stemOf(const std::string& path) {
+  size_t dot = path.rfind('.');
+  return dot == std::string::npos ? path : path.substr(0, dot);
+}
+
+// The stems of the project headers a source includes ("ui/files/files_texts").
+std::vector<std::string> includedStems(const std::string& source) {
+  std::vector<std::string> stems;
+  std::istringstream lines(source);
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find("#include \"");
+    if (at == std::string::npos) continue;
+    size_t end = line.find('"', at + 10);
+    if (end != std::string::npos) stems.push_back(stemOf(line.substr(at + 10, end - at - 10)));
+  }
+  return stems;
+}
+
+// A struct's field names in order, and a table of such rows' texts by field.
+struct Structs {
+  std::map<std::string, std::vector<std::string>> fields;  // by struct name
+};
+struct RowTable {
+  std::string type;
+  std::map<size_t, std::vector<std::string>> columns;  // a field's texts by its index
+};
+using TableTexts = std::map<std::string, RowTable>;  // by the table's name
+
+void addStructs(const std::vector<Token>& tokens, Structs& structs) {
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != Kind::Identifier || (tokens[i].text != "struct" && tokens[i].text != "class")) continue;
+    if (tokens[i + 1].kind != Kind::Identifier || !isPunct(tokens[i + 2], '{')) continue;
+    std::vector<std::string>& fields = structs.fields[tokens[i + 1].text];
+    if (!fields.empty()) continue;
+    size_t end = matching(tokens, i + 2) - 1;
+    size_t start = i + 3;
+    int depth = 0;
+    for (size_t t = i + 3; t < end; ++t) {
+      if (opens(tokens[t])) ++depth;
+      if (closes(tokens[t])) --depth;
+      bool member = depth == 0 && (isPunct(tokens[t], ';') || isPunct(tokens[t], ','));
+      if (!member) continue;
+      // The declarator's name: the last identifier before '[', '=' or '{' at the top.
+      std::string name;
+      bool method = false;
+      int d = 0;
+      for (size_t k = start; k < t; ++k) {
+        if (d == 0 && isPunct(tokens[k], '(')) method = true;
+        if (d == 0 && (isPunct(tokens[k], '[') || isPunct(tokens[k], '=') || isPunct(tokens[k], '{'))) break;
+        if (opens(tokens[k])) ++d;
+        if (closes(tokens[k])) --d;
+        if (d == 0 && tokens[k].kind == Kind::Identifier) name = tokens[k].text;
+      }
+      if (!method && !name.empty() && name != "public" && name != "private") fields.push_back(name);
+      start = t + 1;
+    }
+  }
+}
+
+// Tables of rows: `Type name[...] = { {...}, ... };` with the texts of each field.
+void addTables(const std::vector<Token>& tokens, const Structs& structs, TableTexts& tables) {
+  for (size_t i = 0; i + 3 < tokens.size(); ++i) {
+    if (tokens[i].kind != Kind::Identifier || tokens[i + 1].kind != Kind::Identifier || !isPunct(tokens[i + 2], '['))
+      continue;
+    auto type = structs.fields.find(tokens[i].text);
+    if (type == structs.fields.end()) continue;
+    size_t j = matching(tokens, i + 2);
+    if (j < tokens.size() && isPunct(tokens[j], '=')) ++j;
+    if (j >= tokens.size() || !isPunct(tokens[j], '{')) continue;
+    for (Range row : splitInside(tokens, j)) {
+      if (!isPunct(tokens[row.begin], '{')) continue;
+      std::vector<Range> values = splitInside(tokens, row.begin);
+      for (size_t v = 0; v < values.size(); ++v) {
+        Range value = values[v];
+        size_t field = v;
+        // .name = value
+        if (value.end >= value.begin + 3 && isPunct(tokens[value.begin], '.') && isPunct(tokens[value.begin + 2], '=')) {
+          auto at = std::find(type->second.begin(), type->second.end(), tokens[value.begin + 1].text);
+          if (at == type->second.end()) continue;
+          field = size_t(at - type->second.begin());
+          value.begin += 3;
+        }
+        if (value.end == value.begin + 1 && tokens[value.begin].kind == Kind::Text)
+        {
+          RowTable& table = tables[tokens[i + 1].text];
+          table.type = tokens[i].text;
+          table.columns[field].push_back(tokens[value.begin].text);
+        }
+      }
+    }
+  }
+}
+
+struct SourceFile {
+  std::string name;
+  std::vector<Token> tokens;
+  Named named;
+  std::vector<Function> functions;
+  std::vector<std::string> includes;
+  Structs structs;
+};
+
+std::vector<CollectedText> collectFiles(const std::vector<SourceFile>& files) {
+  Named shared;
+  for (const SourceFile& file : files)
+    for (const auto& [name, list] : file.named)
+      if (sharedName(name)) shared[name].insert(shared[name].end(), list.begin(), list.end());
+  // What a file sees: its own stem's and every header it includes, at any depth.
+  std::map<std::string, std::set<std::string>> includesOf;
+  for (const SourceFile& file : files) includesOf[stemOf(file.name)].insert(file.includes.begin(), file.includes.end());
+  std::map<std::string, std::vector<std::string>> seenStems;
+  for (const SourceFile& file : files) {
+    std::set<std::string> seen = {stemOf(file.name)};
+    std::vector<std::string> todo(seen.begin(), seen.end());
+    while (!todo.empty()) {
+      std::string stem = todo.back();
+      todo.pop_back();
+      for (const std::string& next : includesOf[stem])
+        if (seen.insert(next).second) todo.push_back(next);
+    }
+    seenStems[file.name].assign(seen.begin(), seen.end());
+  }
+  std::map<std::string, Wrappers> wrappers;  // by the stem of the file that defines them
+  auto inViewOf = [&](const SourceFile& file) {
+    std::vector<const Wrappers*> inView;
+    for (const std::string& stem : seenStems[file.name]) inView.push_back(&wrappers[stem]);
+    return inView;
+  };
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const SourceFile& file : files)
+      if (findWrappers(file.tokens, file.functions, wrappers[stemOf(file.name)], inViewOf(file))) grew = true;
+  }
+  // Every table of rows, under the structs in view of the file that holds it.
+  std::map<std::string, const Structs*> structsByStem;
+  for (const SourceFile& file : files) structsByStem[stemOf(file.name)] = &file.structs;
+  auto structsInView = [&](const SourceFile& file) {
+    Structs inView = file.structs;
+    for (const std::string& stem : seenStems[file.name]) {
+      auto found = structsByStem.find(stem);
+      if (found != structsByStem.end()) inView.fields.insert(found->second->fields.begin(), found->second->fields.end());
+    }
+    return inView;
+  };
+  TableTexts tables;
+  for (const SourceFile& file : files) addTables(file.tokens, structsInView(file), tables);
+  std::vector<CollectedText> out;
+  for (const SourceFile& file : files) {
+    const Structs inView = structsInView(file);
+    auto column = [&](const std::string& tableName, const std::string& field) {
+      std::vector<std::string> texts;
+      auto table = tables.find(tableName);
+      if (table == tables.end()) return texts;
+      auto type = inView.fields.find(table->second.type);
+      if (type == inView.fields.end()) return texts;
+      auto at = std::find(type->second.begin(), type->second.end(), field);
+      if (at == type->second.end()) return texts;
+      auto found = table->second.columns.find(size_t(at - type->second.begin()));
+      if (found != table->second.columns.end()) texts = found->second;
+      return texts;
+    };
+    FieldTexts fieldTexts = [&](const std::string& object, const std::string& field, size_t at) {
+      std::vector<std::string> texts;
+      if (tables.count(object)) return column(object, field);
+      // The row's declaration before the use: `Type& row`, `auto& row = kRows[i]`, `for (auto& row : kRows)`.
+      const std::vector<Token>& t = file.tokens;
+      for (size_t d = at; d-- > 1;) {
+        if (t[d].kind != Kind::Identifier || t[d].text != object || d + 1 >= t.size()) continue;
+        size_t before = d - 1;
+        while (before > 0 && (isPunct(t[before], '&') || isPunct(t[before], '*'))) --before;
+        if (t[before].kind != Kind::Identifier || keyword(t[before].text) || t[before].text == "case" ||
+            t[before].text == "else")
+          continue;
+        if (t[before].text == "auto") {
+          if (!isPunct(t[d + 1], '=') && !isPunct(t[d + 1], ':')) continue;
+          size_t k = d + 2;
+          while (k + 3 < t.size() && t[k].kind == Kind::Identifier && isPunct(t[k + 1], ':') && isPunct(t[k + 2], ':'))
+            k += 3;
+          if (k < t.size() && t[k].kind == Kind::Identifier) return column(t[k].text, field);
+          return texts;
+        }
+        for (const auto& [name, table] : tables)
+          if (table.type == t[before].text)
+            for (std::string& text : column(name, field)) texts.push_back(std::move(text));
+        return texts;
+      }
+      return texts;
+    };
+    forEachCall(file.tokens, 0, file.tokens.size(), inViewOf(file), [&](size_t call, Range arg) {
+      for (std::string& t : argumentTexts(file.tokens, arg, file.named, shared, fieldTexts))
+        if (!t.empty() && t.rfind(kAliasMark, 0) != 0)
+          out.push_back({std::move(t), file.name + ":" + std::to_string(file.tokens[call].line)});
+    });
+  }
+  return out;
+}
+
+SourceFile readSource(const std::string& source, const std::string& fileName) {
+  SourceFile file{fileName, tokenize(source), {}, {}, includedStems(source), {}};
+  addNamed(file.named, file.tokens);
+  addStructs(file.tokens, file.structs);
+  file.functions = functionsOf(file.tokens);
+  return file;
+}
+
 }  // namespace
 
 std::vector<CollectedText> collectFromSource(const std::string& source, const std::string& fileName) {
-  std::vector<Token> tokens = tokenize(source);
-  Named named;
-  addNamed(named, tokens);
-  return collectCalls(tokens, fileName, named, named);
+  return collectFiles({readSource(source, fileName)});
 }
 
-std::map<std::string, CollectedText> collectL10nTexts(const std::filesystem::path& sourceRoot) {
-  struct File {
-    std::string name;
-    std::vector<Token> tokens;
-    Named named;
-  };
-  std::vector<File> files;
-  Named shared;
+std::map<std::string, CollectedText> collectL10nTexts(const std::filesystem::path& sourceRoot,
+                                                      std::set<std::string>* literals) {
+  std::vector<SourceFile> files;
   for (const char* area : {"support", "script", "engine", "project", "ui", "shells"}) {
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot / area)) {
@@ -380,18 +700,30 @@ std::map<std::string, CollectedText> collectL10nTexts(const std::filesystem::pat
       std::ifstream in(path, std::ios::binary);
       std::stringstream body;
       body << in.rdbuf();
-      File file{std::filesystem::relative(path, sourceRoot).generic_string(), tokenize(body.str()), {}};
-      addNamed(file.named, file.tokens);
-      for (const auto& [name, list] : file.named)
-        if (sharedName(name)) shared[name].insert(shared[name].end(), list.begin(), list.end());
-      files.push_back(std::move(file));
+      files.push_back(readSource(body.str(), std::filesystem::relative(path, sourceRoot).generic_string()));
+      if (literals)
+        for (const Token& t : files.back().tokens)
+          if (t.kind == Kind::Text) literals->insert(t.text);
     }
   }
   std::map<std::string, CollectedText> texts;
-  for (const File& file : files)
-    for (CollectedText& t : collectCalls(file.tokens, file.name, file.named, shared))
-      if (!t.english.empty() && t.english.rfind(kAliasMark, 0) != 0) texts.emplace(t.english, t);
+  for (CollectedText& t : collectFiles(files)) texts.emplace(t.english, t);
   return texts;
+}
+
+std::vector<CollectedText> collectJsonMembers(const std::string& json, const std::string& fileName,
+                                             const std::set<std::string>& members) {
+  std::vector<Token> tokens = tokenize(json);
+  std::vector<CollectedText> out;
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != Kind::Text || !members.count(tokens[i].text) || !isPunct(tokens[i + 1], ':')) continue;
+    const std::string where = fileName + ":" + std::to_string(tokens[i].line);
+    if (tokens[i + 2].kind == Kind::Text) out.push_back({tokens[i + 2].text, where});
+    if (!isPunct(tokens[i + 2], '[')) continue;
+    for (Range r : splitInside(tokens, i + 2))
+      if (r.end == r.begin + 1 && tokens[r.begin].kind == Kind::Text) out.push_back({tokens[r.begin].text, where});
+  }
+  return out;
 }
 
 std::string escapeL10nField(const std::string& text) {

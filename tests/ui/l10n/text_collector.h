@@ -17,11 +17,16 @@ struct CollectedText {
   std::string where;    // "ui/files/files_menu.cpp:315" of its first use
 };
 
-// Every collected text once, by its English wording.
-std::map<std::string, CollectedText> collectL10nTexts(const std::filesystem::path& sourceRoot);
+// Every collected text once, by its English wording; with every literal text of the sources.
+std::map<std::string, CollectedText> collectL10nTexts(const std::filesystem::path& sourceRoot,
+                                                      std::set<std::string>* literals = nullptr);
 
 // The texts found in one source file's text (exposed for the collector's own tests).
 std::vector<CollectedText> collectFromSource(const std::string& source, const std::string& fileName);
+
+// The texts of the named members of a JSON file (a text, or a list of texts).
+std::vector<CollectedText> collectJsonMembers(const std::string& json, const std::string& fileName,
+                                             const std::set<std::string>& members);
 
 // A translation table's rows, read from support/l10n/<code>.txt.
 struct TableRow {
@@ -40,7 +45,14 @@ namespace klu::test {
 
 // Every text of the program that reaches the lookup: the sources' texts and
 // the command and pane tables' keys ("cmd.file.save", "pane.files").
-std::map<std::string, CollectedText> programL10nTexts(const std::filesystem::path& sourceRoot);
+struct ProgramTexts {
+  std::map<std::string, CollectedText> looked;
+  // Every literal text of the sources: a row whose English is none of them
+  // nor a looked-up text is a row no text uses (some tables of texts reach
+  // the lookup through paths the collector does not follow).
+  std::set<std::string> literals;
+};
+ProgramTexts programL10nTexts(const std::filesystem::path& sourceRoot);
 
 // The languages whose tables the completeness test holds to every text.
 extern const char* const kCompleteL10nLanguages[];
@@ -53,7 +65,7 @@ struct L10nTableCheck {
   std::vector<std::string> placeholderRows;  // "fr.txt line 12: …"
   std::vector<std::string> unusedRows;       // "fr.txt line 12: English"
 };
-L10nTableCheck checkL10nTable(const std::map<std::string, CollectedText>& texts,
+L10nTableCheck checkL10nTable(const ProgramTexts& texts,
                               const std::filesystem::path& sourceRoot, const char* code);
 
 }  // namespace klu::test
