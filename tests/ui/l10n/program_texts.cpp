@@ -9,7 +9,7 @@
 namespace klu::test {
 
 // The tables that hold all six languages' rows for every text.
-const char* const kCompleteL10nLanguages[] = {"fr", "de", "es"};
+const char* const kCompleteL10nLanguages[] = {"fr", "de", "es", "ja", "ko", "zh-Hans"};
 const unsigned kCompleteL10nLanguageCount = sizeof kCompleteL10nLanguages / sizeof kCompleteL10nLanguages[0];
 
 ProgramTexts programL10nTexts(const std::filesystem::path& sourceRoot) {
@@ -27,7 +27,8 @@ ProgramTexts programL10nTexts(const std::filesystem::path& sourceRoot) {
       texts.emplace(platformKey, CollectedText{platformKey, "ui/commands/command_table_rows.cpp"});
     }
   }
-  // The starters' descriptions and guide steps, shown from the shipped resources.
+  // The starters' descriptions and guide steps and the snippets' descriptions,
+  // shown from the shipped resources.
   auto addJson = [&](const std::filesystem::path& file, const std::set<std::string>& members) {
     std::ifstream in(sourceRoot / file, std::ios::binary);
     std::stringstream body;
@@ -36,6 +37,7 @@ ProgramTexts programL10nTexts(const std::filesystem::path& sourceRoot) {
       texts.emplace(t.english, t);
   };
   addJson("resources/Starters.json", {"description", "guideSteps"});
+  addJson("resources/Snippets.json", {"description"});
   for (const auto& entry : std::filesystem::directory_iterator(sourceRoot / "resources" / "projects"))
     if (std::filesystem::exists(entry.path() / "guide.json"))
       addJson(std::filesystem::relative(entry.path() / "guide.json", sourceRoot), {"title"});
