@@ -27,8 +27,8 @@ ProgramTexts programL10nTexts(const std::filesystem::path& sourceRoot) {
       texts.emplace(platformKey, CollectedText{platformKey, "ui/commands/command_table_rows.cpp"});
     }
   }
-  // The starters' descriptions and guide steps and the snippets' descriptions,
-  // shown from the shipped resources.
+  // The starters' descriptions and guide steps and the snippets' and finished
+  // games' descriptions, shown from the shipped resources.
   auto addJson = [&](const std::filesystem::path& file, const std::set<std::string>& members) {
     std::ifstream in(sourceRoot / file, std::ios::binary);
     std::stringstream body;
@@ -37,7 +37,8 @@ ProgramTexts programL10nTexts(const std::filesystem::path& sourceRoot) {
       texts.emplace(t.english, t);
   };
   addJson("resources/Starters.json", {"description", "guideSteps"});
-  addJson("resources/Snippets.json", {"description"});
+  for (const char* catalogue : {"resources/Snippets.json", "resources/Platformer.json", "resources/Shooter.json"})
+    addJson(catalogue, {"description"});
   for (const auto& entry : std::filesystem::directory_iterator(sourceRoot / "resources" / "projects"))
     if (std::filesystem::exists(entry.path() / "guide.json"))
       addJson(std::filesystem::relative(entry.path() / "guide.json", sourceRoot), {"title"});
