@@ -43,7 +43,9 @@ TEST(AssetSummary, SoundsMusicFontsAndTilemaps) {
   sound.duration = 1.5f;
   EXPECT_EQ(assetSummary(sound), "1.50 s");
   for (const char* code : {"de", "es", "fr"}) inLanguage(code, [&] { EXPECT_EQ(assetSummary(sound), "1,50 s") << code; });
-  inLanguage("ja", [&] { EXPECT_EQ(assetSummary(sound), "1.50 s"); });
+  inLanguage("ja", [&] {
+    EXPECT_EQ(assetSummary(sound), "1.50 \xE7\xA7\x92") << "a decimal point and the word for seconds";
+  });
   AssetCatalogue::Entry music = entry(AssetCatalogue::kMusic);
   for (auto [word, shown] : {std::pair{"mid", "MIDI"}, {"ogg", "OGG"}, {"xm", "XM"}, {"", ""}}) {
     music.format = word;
