@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     const klu::test::L10nTableCheck check = klu::test::checkL10nTable(texts, root, code.c_str());
     std::printf("# %s: %zu of %zu texts missing\n", code.c_str(), check.missing.size(), texts.looked.size());
     for (const klu::test::CollectedText* text : check.missing)
-      std::printf("# %s\n%s\t\n", text->where.c_str(), klu::test::escapeL10nField(text->english).c_str());
+      std::printf("# %s%s\n%s\t\n", text->where.c_str(), text->plural ? " (by count: plural, then singular)" : "",
+                  klu::test::escapeL10nField(text->english).c_str());
     for (const std::string& row : check.placeholderRows) std::printf("# placeholders differ: %s\n", row.c_str());
     for (const std::string& row : check.unusedRows) std::printf("# no text uses: %s\n", row.c_str());
   }

@@ -54,6 +54,8 @@ L10nTableCheck checkL10nTable(const ProgramTexts& texts,
   L10nTableCheck check;
   const std::string fileName = std::string(code) + ".txt";
   std::set<std::string> rowTexts;
+  // French, German and Spanish tell one from many.
+  const bool takesOne = std::string(code) == "fr" || std::string(code) == "de" || std::string(code) == "es";
   for (const TableRow& row : readL10nTable(sourceRoot / "support" / "l10n" / fileName)) {
     const std::string at = fileName + " line " + std::to_string(row.line) + ": ";
     if (row.fields.size() < 2 || row.fields.size() > 3) {
@@ -65,7 +67,10 @@ L10nTableCheck checkL10nTable(const ProgramTexts& texts,
     for (size_t f = 1; f < row.fields.size(); ++f)
       if (l10nPlaceholders(row.fields[f]) != l10nPlaceholders(english))
         check.placeholderRows.push_back(at + escapeL10nField(row.fields[f]));
-    if (!texts.looked.count(english) && !texts.literals.count(english)) check.unusedRows.push_back(at + escapeL10nField(english));
+    auto looked = texts.looked.find(english);
+    if (looked != texts.looked.end() && looked->second.plural && row.fields.size() != 3 && takesOne)
+      check.placeholderRows.push_back(at + "a count's text without its singular form");
+    if (looked == texts.looked.end() && !texts.literals.count(english)) check.unusedRows.push_back(at + escapeL10nField(english));
   }
   for (const auto& [english, text] : texts.looked)
     if (!rowTexts.count(english)) check.missing.push_back(&text);

@@ -14,11 +14,11 @@ namespace {
 
 // The lookups' English arguments, by position (a plural lookup's singular:
 // its plural form has no row of its own).
-using Positions = std::set<size_t>;
+using Positions = std::map<size_t, bool>;  // position, whether a plural's singular
 const std::map<std::string, Positions>& lookupPositions() {
   static const std::map<std::string, Positions> positions = {
-      {"l10n_text", {0}},          {"l10n_lookup", {1}},    {"l10n_cached_lookup", {2}},
-      {"l10n_lookup_plural", {1}}, {"l10n_lookup_in", {1}},
+      {"l10n_text", {{0, false}}},         {"l10n_lookup", {{1, false}}},    {"l10n_cached_lookup", {{2, false}}},
+      {"l10n_lookup_plural", {{1, true}}}, {"l10n_lookup_in", {{1, false}}},
   };
   return positions;
 }
@@ -441,11 +441,11 @@ void forEachCall(const std::vector<Token>& tokens, size_t begin, size_t end,
     if (!positions) continue;
     std::vector<Range> args = splitInside(tokens, i + 1);
     auto keyed = keyPositions().find(tokens[i].text);
-    for (size_t position : *positions) {
+    for (auto [position, plural] : *positions) {
       if (position >= args.size()) continue;
       // Looked up under its own hash only: a text looked up under another key ("cmd.<id>") is that key's fallback.
       if (keyed != keyPositions().end() && !hashOf(tokens, args[keyed->second], args[position])) continue;
-      visit(i, args[position]);
+      visit(i, args[position], plural);
     }
   }
 }
@@ -455,7 +455,7 @@ bool findWrappers(const std::vector<Token>& tokens, const std::vector<Function>&
                   const std::vector<const Wrappers*>& inView) {
   bool grew = false;
   for (const Function& f : functions) {
-    forEachCall(tokens, f.bodyBegin, f.bodyEnd, inView, [&](size_t, Range arg) {
+    forEachCall(tokens, f.bodyBegin, f.bodyEnd, inView, [&](size_t, Range arg, bool plural) {
       size_t last = arg.end;
       // `english`, `english.c_str()`, `english ? english : ""`' first part.
       if (last >= arg.begin + 4 && isPunct(tokens[arg.begin + 1], '.') && tokens[arg.begin + 2].text == "c_str")
@@ -464,7 +464,7 @@ bool findWrappers(const std::vector<Token>& tokens, const std::vector<Function>&
         if (isPunct(tokens[t], '?')) last = arg.begin + 1;
       if (last != arg.begin + 1 || tokens[arg.begin].kind != Kind::Identifier) return;
       for (size_t p = 0; p < f.parameters.size(); ++p)
-        if (f.parameters[p] == tokens[arg.begin].text && own[f.name].insert(p).second) grew = true;
+        if (f.parameters[p] == tokens[arg.begin].text && own[f.name].emplace(p, plural).second) grew = true;
     });
   }
   return grew;
@@ -663,10 +663,10 @@ std::vector<CollectedText> collectFiles(const std::vector<SourceFile>& files) {
       }
       return texts;
     };
-    forEachCall(file.tokens, 0, file.tokens.size(), inViewOf(file), [&](size_t call, Range arg) {
+    forEachCall(file.tokens, 0, file.tokens.size(), inViewOf(file), [&](size_t call, Range arg, bool plural) {
       for (std::string& t : argumentTexts(file.tokens, arg, file.named, shared, fieldTexts))
         if (!t.empty() && t.rfind(kAliasMark, 0) != 0)
-          out.push_back({std::move(t), file.name + ":" + std::to_string(file.tokens[call].line)});
+          out.push_back({std::move(t), file.name + ":" + std::to_string(file.tokens[call].line), plural});
     });
   }
   return out;
@@ -707,7 +707,10 @@ std::map<std::string, CollectedText> collectL10nTexts(const std::filesystem::pat
     }
   }
   std::map<std::string, CollectedText> texts;
-  for (CollectedText& t : collectFiles(files)) texts.emplace(t.english, t);
+  for (CollectedText& t : collectFiles(files)) {
+    auto [at, added] = texts.emplace(t.english, t);
+    if (!added && t.plural) at->second.plural = true;
+  }
   return texts;
 }
 

@@ -15,6 +15,7 @@ namespace klu::test {
 struct CollectedText {
   std::string english;  // a plural text's singular
   std::string where;    // "ui/files/files_menu.cpp:315" of its first use
+  bool plural = false;  // looked up by count: French, German and Spanish rows carry a singular
 };
 
 // Every collected text once, by its English wording; with every literal text of the sources.
@@ -62,7 +63,7 @@ extern const unsigned kCompleteL10nLanguageCount;
 // whose placeholders differ from their English text's, and the rows no text uses.
 struct L10nTableCheck {
   std::vector<const CollectedText*> missing;
-  std::vector<std::string> placeholderRows;  // "fr.txt line 12: …"
+  std::vector<std::string> placeholderRows;  // "fr.txt line 12: …", also a count's row without its singular
   std::vector<std::string> unusedRows;       // "fr.txt line 12: English"
 };
 L10nTableCheck checkL10nTable(const ProgramTexts& texts,

@@ -69,7 +69,7 @@ TEST(AnimationSummary, FramesAndSpeed) {
   EXPECT_EQ(animationSummary({"run", 12, {0, 1, 2, 3}}), "4 frames \xC2\xB7 12 fps");
   EXPECT_EQ(animationSummary({"run", 7.5f, {0, 1, 2, 3}}), "4 frames \xC2\xB7 7.5 fps");
   EXPECT_EQ(animationSummary({"idle", 12, {0}}), "1 frame \xC2\xB7 12 fps");
-  inLanguage("de", [] { EXPECT_EQ(animationSummary({"run", 7.5f, {0, 1}}), "2 frames \xC2\xB7 7,5 fps"); });
+  inLanguage("de", [] { EXPECT_EQ(animationSummary({"run", 7.5f, {0, 1}}), "2 Frames \xC2\xB7 7,5 fps"); });
 }
 
 }  // namespace
