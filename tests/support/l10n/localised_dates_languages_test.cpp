@@ -1,4 +1,5 @@
-// French, German and Spanish write their own calendar dates and ages.
+// Every language writes its own calendar dates and ages: Japanese, Korean and
+// Chinese the year first and without plural forms.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ std::string ageText(int days) {
   return buffer;
 }
 
-TEST(LocalisedDatesInEurope, DatesAndAgesReadInTheLanguage) {
+TEST(LocalisedDatesInEveryLanguage, DatesAndAgesReadInTheLanguage) {
   struct Case {
     const char* code;
     const char* date;  // 14 March 2024
@@ -32,6 +33,9 @@ TEST(LocalisedDatesInEurope, DatesAndAgesReadInTheLanguage) {
       {"fr", "14 mars 2024", {"aujourd’hui", "hier", "il y a 3 jours", "il y a 3 semaines", "il y a 3 mois", "il y a 2 ans"}},
       {"de", "14. März 2024", {"heute", "gestern", "vor 3 Tagen", "vor 3 Wochen", "vor 3 Monaten", "vor 2 Jahren"}},
       {"es", "14 de marzo de 2024", {"hoy", "ayer", "hace 3 días", "hace 3 semanas", "hace 3 meses", "hace 2 años"}},
+      {"ja", "2024年3月14日", {"今日", "昨日", "3 日前", "3 週間前", "3 か月前", "2 年前"}},
+      {"ko", "2024년 3월 14일", {"오늘", "어제", "3일 전", "3주 전", "3개월 전", "2년 전"}},
+      {"zh-Hans", "2024年3月14日", {"今天", "昨天", "3 天前", "3 周前", "3 个月前", "2 年前"}},
   };
   const double march14 = 1710374400;  // 2024-03-14 00:00 UTC
   const int days[6] = {0, 1, 3, 21, 90, 800};
