@@ -831,6 +831,28 @@ std::vector<TableRow> readL10nTable(const std::filesystem::path& file) {
   return rows;
 }
 
+// English words a French text never holds.
+bool holdsAnEnglishWord(const std::string& text) {
+  static const char* const kWords[] = {"the", "and", "with", "your", "you", "this", "that", "is", "are", "for",
+                                       "from", "can", "has", "have", "will", "of", "to", "it", "its", "in", "on",
+                                       "no", "not", "open", "new", "undoes", "plays", "yet", "here"};
+  std::string word;
+  auto isWord = [&] {
+    for (const char* w : kWords)
+      if (word == w) return true;
+    return false;
+  };
+  for (char c : text + " ") {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += char(std::tolower(static_cast<unsigned char>(c)));
+      continue;
+    }
+    if (isWord()) return true;
+    word.clear();
+  }
+  return false;
+}
+
 std::vector<std::string> l10nPlaceholders(const std::string& text) {
   std::vector<std::string> names;
   for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {

@@ -28,28 +28,6 @@ std::vector<std::string> shownTexts(View& v) {
   return out;
 }
 
-// English words a French text never holds.
-bool holdsAnEnglishWord(const std::string& text) {
-  static const char* const kWords[] = {"the", "and", "with", "your", "you", "this", "that", "is", "are", "for",
-                                       "from", "can", "has", "have", "will", "of", "to", "it", "its", "in", "on",
-                                       "no", "not", "open", "new", "undoes", "plays", "yet", "here"};
-  std::string word;
-  auto isWord = [&] {
-    for (const char* w : kWords)
-      if (word == w) return true;
-    return false;
-  };
-  for (char c : text + " ") {
-    if (std::isalpha(static_cast<unsigned char>(c))) {
-      word += char(std::tolower(static_cast<unsigned char>(c)));
-      continue;
-    }
-    if (isWord()) return true;
-    word.clear();
-  }
-  return false;
-}
-
 TEST(ViewsInFrench, ShowNoEnglishLeft) {
   const ProgramTexts program = programL10nTexts(KELTO_SOURCE_DIR);
   l10n_set_language(unsigned(l10n_find_language("fr")));
