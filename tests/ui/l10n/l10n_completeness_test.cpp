@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, L10nCompleteness,
                          });
 
 // What the collector finds in a source: wrappers' literals, named texts, a
-// table's field, ?: branches, a plural's singular, and never a text looked
-// up under another key.
+// table's field, ?: branches, a plural's singular, a function's returned
+// texts, and never a text looked up under another key.
 TEST(L10nCollector, FindsTheTextsThatReachTheLookup) {
   const std::string source = R"src(
 struct Row { const char* id; const char* title; };
@@ -56,6 +56,8 @@ constexpr const char* kNamed = "Named Text";
 constexpr const char* kList[] = {"Listed One", "Listed Two", nullptr};
 const char* said(const char* english) { return l10n_text(english); }
 const char* keyed(const char* id, const char* english) { return l10n_lookup(fnv1a64(id), english); }
+constexpr const char* kReturned[] = {"Returned One", "Returned Two"};
+const char* nameOf(unsigned n) { return n < 2 ? kReturned[n] : ""; }
 void use(bool b, unsigned n) {
   said("Wrapped");
   said(b ? "Branch A" : "Branch B");
@@ -63,6 +65,7 @@ void use(bool b, unsigned n) {
   said(kList[n]);
   for (const Row& row : kRows) said(row.title);
   keyed("cmd.x", "Fallback Only");
+  said(nameOf(n));
   l10n_lookup_plural(fnv1a64("{count} apple"), "{count} apple", "{count} apples", n);
   l10n_cached_lookup(cache, fnv1a64("Cached \xE2\x80\xA6"), "Cached \xE2\x80\xA6");
   other("Not Looked Up");  // said("In a comment")
@@ -72,7 +75,7 @@ void use(bool b, unsigned n) {
   for (const CollectedText& t : klu::test::collectFromSource(source, "x.cpp")) found.insert(t.english);
   const std::set<std::string> expected = {"Wrapped",      "Branch A",     "Branch B",      "Named Text",
                                           "Listed One",   "Listed Two",   "First Title",   "Second Title",
-                                          "{count} apple", "Cached \xE2\x80\xA6"};
+                                          "{count} apple", "Cached \xE2\x80\xA6", "Returned One", "Returned Two"};
   EXPECT_EQ(found, expected);
 }
 

@@ -218,6 +218,8 @@ std::vector<Range> splitInside(const std::vector<Token>& tokens, size_t open) {
 // literals of `name = cond ? "..." : "...";`.
 using Named = std::map<std::string, std::vector<std::string>>;
 const std::string kAliasMark = "\x01";
+// The object of a FieldTexts question about a function's returned texts.
+const std::string kCallMark = "\x02()";
 
 void addNamed(Named& named, const std::vector<Token>& tokens) {
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
@@ -331,6 +333,14 @@ std::vector<std::string> argumentTexts(const std::vector<Token>& tokens, Range r
     if (object == r.begin || (object > r.begin && isPunct(tokens[object - 1], ':')))
       if (tokens[object].kind == Kind::Identifier) return fieldTexts(tokens[object].text, tokens[end - 1].text, r.begin);
     return out;
+  }
+  // [ns::]*name(...): what the function returns
+  {
+    size_t k = r.begin;
+    while (k + 3 < r.end && tokens[k].kind == Kind::Identifier && isPunct(tokens[k + 1], ':') && isPunct(tokens[k + 2], ':'))
+      k += 3;
+    if (k + 1 < r.end && tokens[k].kind == Kind::Identifier && isPunct(tokens[k + 1], '(') && matching(tokens, k + 1) == r.end)
+      return fieldTexts(kCallMark, tokens[k].text, r.begin);
   }
   // [ns::]*name or [ns::]*name[...]
   size_t i = r.begin;
@@ -499,9 +509,10 @@ struct Structs {
 };
 struct RowTable {
   std::string type;
+  std::string file;
   std::map<size_t, std::vector<std::string>> columns;  // a field's texts by its index
 };
-using TableTexts = std::map<std::string, RowTable>;  // by the table's name
+using TableTexts = std::map<std::string, std::vector<RowTable>>;  // by the table's name: files reuse names
 
 void addStructs(const std::vector<Token>& tokens, Structs& structs) {
   for (size_t i = 0; i + 2 < tokens.size(); ++i) {
@@ -535,7 +546,8 @@ void addStructs(const std::vector<Token>& tokens, Structs& structs) {
 }
 
 // Tables of rows: `Type name[...] = { {...}, ... };` with the texts of each field.
-void addTables(const std::vector<Token>& tokens, const Structs& structs, TableTexts& tables) {
+void addTables(const std::vector<Token>& tokens, const std::string& fileName, const Structs& structs,
+               TableTexts& tables) {
   for (size_t i = 0; i + 3 < tokens.size(); ++i) {
     if (tokens[i].kind != Kind::Identifier || tokens[i + 1].kind != Kind::Identifier || !isPunct(tokens[i + 2], '['))
       continue;
@@ -544,6 +556,7 @@ void addTables(const std::vector<Token>& tokens, const Structs& structs, TableTe
     size_t j = matching(tokens, i + 2);
     if (j < tokens.size() && isPunct(tokens[j], '=')) ++j;
     if (j >= tokens.size() || !isPunct(tokens[j], '{')) continue;
+    RowTable table{tokens[i].text, fileName, {}};
     for (Range row : splitInside(tokens, j)) {
       if (!isPunct(tokens[row.begin], '{')) continue;
       std::vector<Range> values = splitInside(tokens, row.begin);
@@ -558,13 +571,10 @@ void addTables(const std::vector<Token>& tokens, const Structs& structs, TableTe
           value.begin += 3;
         }
         if (value.end == value.begin + 1 && tokens[value.begin].kind == Kind::Text)
-        {
-          RowTable& table = tables[tokens[i + 1].text];
-          table.type = tokens[i].text;
           table.columns[field].push_back(tokens[value.begin].text);
-        }
       }
     }
+    if (!table.columns.empty()) tables[tokens[i + 1].text].push_back(std::move(table));
   }
 }
 
@@ -619,27 +629,51 @@ std::vector<CollectedText> collectFiles(const std::vector<SourceFile>& files) {
     }
     return inView;
   };
+  std::vector<Structs> structViews;
+  structViews.reserve(files.size());
+  for (const SourceFile& file : files) structViews.push_back(structsInView(file));
   TableTexts tables;
-  for (const SourceFile& file : files) addTables(file.tokens, structsInView(file), tables);
-  std::vector<CollectedText> out;
-  for (const SourceFile& file : files) {
-    const Structs inView = structsInView(file);
-    auto column = [&](const std::string& tableName, const std::string& field) {
+  for (size_t f = 0; f < files.size(); ++f) addTables(files[f].tokens, files[f].name, structViews[f], tables);
+  // The texts functions return ("const char* toolName(t) { return kNames[t]; }"), by the stem that defines them.
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> returned;
+  std::vector<FieldTexts> fieldTexts;
+  fieldTexts.reserve(files.size());
+  for (size_t f = 0; f < files.size(); ++f) {
+    const SourceFile& file = files[f];
+    const Structs& inView = structViews[f];
+    // A field's texts in the tables of that name: the file's own when it has one, else every file's.
+    auto column = [&file, &inView, &tables](const std::string& tableName, const std::string& field) {
       std::vector<std::string> texts;
-      auto table = tables.find(tableName);
-      if (table == tables.end()) return texts;
-      auto type = inView.fields.find(table->second.type);
-      if (type == inView.fields.end()) return texts;
-      auto at = std::find(type->second.begin(), type->second.end(), field);
-      if (at == type->second.end()) return texts;
-      auto found = table->second.columns.find(size_t(at - type->second.begin()));
-      if (found != table->second.columns.end()) texts = found->second;
+      auto named = tables.find(tableName);
+      if (named == tables.end()) return texts;
+      const bool own = std::any_of(named->second.begin(), named->second.end(),
+                                   [&](const RowTable& table) { return table.file == file.name; });
+      for (const RowTable& table : named->second) {
+        if (own && table.file != file.name) continue;
+        auto type = inView.fields.find(table.type);
+        if (type == inView.fields.end()) continue;
+        auto at = std::find(type->second.begin(), type->second.end(), field);
+        if (at == type->second.end()) continue;
+        auto found = table.columns.find(size_t(at - type->second.begin()));
+        if (found != table.columns.end()) texts.insert(texts.end(), found->second.begin(), found->second.end());
+      }
       return texts;
     };
-    FieldTexts fieldTexts = [&](const std::string& object, const std::string& field, size_t at) {
+    fieldTexts.push_back([&file, &tables, &returned, &seenStems, column](const std::string& object,
+                                                                           const std::string& field, size_t at) {
       std::vector<std::string> texts;
+      if (object == kCallMark) {
+        for (const std::string& stem : seenStems[file.name]) {
+          auto functions = returned.find(stem);
+          if (functions == returned.end()) continue;
+          auto found = functions->second.find(field);
+          if (found != functions->second.end()) texts.insert(texts.end(), found->second.begin(), found->second.end());
+        }
+        return texts;
+      }
       if (tables.count(object)) return column(object, field);
-      // The row's declaration before the use: `Type& row`, `auto& row = kRows[i]`, `for (auto& row : kRows)`.
+      // The nearest declaration of the row before its use that names a table of rows:
+      // `Type& row`, `auto& row = kRows[i]`, `for (auto& row : kRows)`.
       const std::vector<Token>& t = file.tokens;
       for (size_t d = at; d-- > 1;) {
         if (t[d].kind != Kind::Identifier || t[d].text != object || d + 1 >= t.size()) continue;
@@ -653,18 +687,48 @@ std::vector<CollectedText> collectFiles(const std::vector<SourceFile>& files) {
           size_t k = d + 2;
           while (k + 3 < t.size() && t[k].kind == Kind::Identifier && isPunct(t[k + 1], ':') && isPunct(t[k + 2], ':'))
             k += 3;
-          if (k < t.size() && t[k].kind == Kind::Identifier) return column(t[k].text, field);
-          return texts;
+          if (k < t.size() && t[k].kind == Kind::Identifier) texts = column(t[k].text, field);
+        } else {
+          // Files reuse struct names: the file's own tables of that type, else every file's.
+          for (bool ownFile : {true, false}) {
+            for (const auto& [name, list] : tables)
+              for (const RowTable& table : list)
+                if (table.type == t[before].text && (!ownFile || table.file == file.name))
+                  for (std::string& text : column(name, field)) texts.push_back(std::move(text));
+            if (!texts.empty()) break;
+          }
         }
-        for (const auto& [name, table] : tables)
-          if (table.type == t[before].text)
-            for (std::string& text : column(name, field)) texts.push_back(std::move(text));
-        return texts;
+        if (!texts.empty()) return texts;
       }
       return texts;
-    };
+    });
+  }
+  // Twice, so that a function returning another's text is found in any file order.
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t f = 0; f < files.size(); ++f) {
+      const SourceFile& file = files[f];
+      for (const Function& function : file.functions) {
+        std::vector<std::string> texts;
+        for (size_t i = function.bodyBegin; i < function.bodyEnd; ++i) {
+          if (file.tokens[i].kind != Kind::Identifier || file.tokens[i].text != "return") continue;
+          size_t end = i + 1;
+          int depth = 0;
+          for (; end < function.bodyEnd; ++end) {
+            if (opens(file.tokens[end])) ++depth;
+            if (closes(file.tokens[end])) --depth;
+            if (depth <= 0 && isPunct(file.tokens[end], ';')) break;
+          }
+          for (std::string& t : argumentTexts(file.tokens, {i + 1, end}, file.named, shared, fieldTexts[f]))
+            if (!t.empty() && t.rfind(kAliasMark, 0) != 0) texts.push_back(std::move(t));
+        }
+        if (!texts.empty()) returned[stemOf(file.name)][function.name] = texts;
+      }
+    }
+  std::vector<CollectedText> out;
+  for (size_t f = 0; f < files.size(); ++f) {
+    const SourceFile& file = files[f];
     forEachCall(file.tokens, 0, file.tokens.size(), inViewOf(file), [&](size_t call, Range arg, bool plural) {
-      for (std::string& t : argumentTexts(file.tokens, arg, file.named, shared, fieldTexts))
+      for (std::string& t : argumentTexts(file.tokens, arg, file.named, shared, fieldTexts[f]))
         if (!t.empty() && t.rfind(kAliasMark, 0) != 0)
           out.push_back({std::move(t), file.name + ":" + std::to_string(file.tokens[call].line), plural});
     });
@@ -765,6 +829,28 @@ std::vector<TableRow> readL10nTable(const std::filesystem::path& file) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// English words a French text never holds.
+bool holdsAnEnglishWord(const std::string& text) {
+  static const char* const kWords[] = {"the", "and", "with", "your", "you", "this", "that", "is", "are", "for",
+                                       "from", "can", "has", "have", "will", "of", "to", "it", "its", "in", "on",
+                                       "no", "not", "open", "new", "undoes", "plays", "yet", "here"};
+  std::string word;
+  auto isWord = [&] {
+    for (const char* w : kWords)
+      if (word == w) return true;
+    return false;
+  };
+  for (char c : text + " ") {
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += char(std::tolower(static_cast<unsigned char>(c)));
+      continue;
+    }
+    if (isWord()) return true;
+    word.clear();
+  }
+  return false;
 }
 
 std::vector<std::string> l10nPlaceholders(const std::string& text) {

@@ -37,6 +37,9 @@ struct TableRow {
 std::vector<TableRow> readL10nTable(const std::filesystem::path& file);
 std::string escapeL10nField(const std::string& text);
 
+// Whether a text holds a common English word that French never uses ("the", "your").
+bool holdsAnEnglishWord(const std::string& text);
+
 // The sorted {name} placeholders of a text.
 std::vector<std::string> l10nPlaceholders(const std::string& text);
 
