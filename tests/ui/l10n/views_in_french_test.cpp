@@ -1,5 +1,6 @@
-// The views in French: what they draw and what a screen reader is told holds
-// no English text that has a French row, and no English words.
+// The views in French, Japanese, Korean and Chinese: what they draw and what a
+// screen reader is told holds no English text that has a row in the language,
+// and no English words.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -28,9 +29,8 @@ std::vector<std::string> shownTexts(View& v) {
   return out;
 }
 
-TEST(ViewsInFrench, ShowNoEnglishLeft) {
-  const ProgramTexts program = programL10nTexts(KELTO_SOURCE_DIR);
-  l10n_set_language(unsigned(l10n_find_language("fr")));
+// Adds "code kind: text" for each English text a view shows in the current language.
+void viewsLeavingEnglish(const ProgramTexts& program, const char* code, std::vector<std::string>& left) {
   game::Session session;
   session.putText("main.py", "def update():\n    pass\n");
   const int kinds[] = {kViewCodeEditor, kViewPreview, kViewTimeline, kViewOutliner, kViewInspector, kViewConsole,
@@ -38,7 +38,6 @@ TEST(ViewsInFrench, ShowNoEnglishLeft) {
                        kViewAudio, kViewFilesPane, kViewProjectSettings, kViewProjectPacks, kViewNewAsset,
                        kViewMechanics, kViewHome, kViewHomeSave, kViewExport, kViewHelp, kViewFind, kViewGuide,
                        kViewAppSettings, kViewMcpAsk, kViewAssistant, kViewTaskSheet, kViewSignIn, kViewPublish};
-  std::vector<std::string> left;
   for (int kind : kinds) {
     std::unique_ptr<View> v = makeView(kind);
     if (!v) continue;
@@ -47,8 +46,18 @@ TEST(ViewsInFrench, ShowNoEnglishLeft) {
     for (const std::string& t : shownTexts(*v)) {
       auto looked = program.looked.find(t);
       const bool untranslated = looked != program.looked.end() && l10n_text(t.c_str()) != t;
-      if (untranslated || holdsAnEnglishWord(t)) left.push_back(std::to_string(kind) + ": " + t);
+      if (untranslated || holdsAnEnglishWord(t))
+        left.push_back(std::string(code) + " " + std::to_string(kind) + ": " + t);
     }
+  }
+}
+
+TEST(ViewsInTheirLanguage, ShowNoEnglishLeft) {
+  const ProgramTexts program = programL10nTexts(KELTO_SOURCE_DIR);
+  std::vector<std::string> left;
+  for (const char* code : {"fr", "ja", "ko", "zh-Hans"}) {
+    l10n_set_language(unsigned(l10n_find_language(code)));
+    viewsLeavingEnglish(program, code, left);
   }
   l10n_set_language(0);
   std::string listed;
@@ -68,7 +77,10 @@ TEST(ViewsInTheirLanguage, TheTimeBarAndTheSearchKeyReadInTheLanguage) {
   const Case cases[] = {{"en", "89 of 0 \xE2\x80\x93 89", "Ctrl+F"},
                         {"fr", "89 de 0 \xE2\x80\x93 89", "Ctrl+F"},
                         {"de", "89 von 0 \xE2\x80\x93 89", "Strg+F"},
-                        {"es", "89 de 0 \xE2\x80\x93 89", "Ctrl+F"}};
+                        {"es", "89 de 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"ja", "89 / 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"ko", "89 / 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"zh-Hans", "89 / 0 \xE2\x80\x93 89", "Ctrl+F"}};
   for (const Case& c : cases) {
     l10n_set_language(unsigned(l10n_find_language(c.code)));
     EXPECT_EQ(shownFrameText(walk.session), c.frames) << c.code;
