@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "support/text/utf8.h"
+
 namespace klu::test {
 
 namespace {
@@ -41,24 +43,6 @@ int hexValue(char c) {
   return -1;
 }
 
-void appendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18));
-    out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
-}
-
 // Decodes a "..." literal's body from s[i] (just after the quote); leaves i after the closing quote.
 std::string readQuoted(const std::string& s, size_t& i, int& line) {
   std::string out;
@@ -90,7 +74,7 @@ std::string readQuoted(const std::string& s, size_t& i, int& line) {
         unsigned v = 0;
         for (int k = 0; k < (e == 'u' ? 4 : 8) && i < s.size() && hexValue(s[i]) >= 0; ++k)
           v = v * 16 + unsigned(hexValue(s[i++]));
-        appendUtf8(out, v);
+        klu::appendUtf8(out, char32_t(v));
         break;
       }
       case '\n': ++line; break;
@@ -793,44 +777,6 @@ std::vector<CollectedText> collectJsonMembers(const std::string& json, const std
   return out;
 }
 
-std::string escapeL10nField(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else if (c == '#' && out.empty()) out += "\\#";
-    else out += c;
-  }
-  return out;
-}
-
-std::vector<TableRow> readL10nTable(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<TableRow> rows;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    TableRow row{number, {}};
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '\t');) {
-      std::string plain;
-      for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\' || i + 1 == field.size()) {
-          plain += field[i];
-          continue;
-        }
-        const char next = field[++i];
-        plain += next == 't' ? '\t' : next == 'n' ? '\n' : next;
-      }
-      row.fields.push_back(plain);
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // English words a French text never holds.
 bool holdsAnEnglishWord(const std::string& text) {
   static const char* const kWords[] = {"the", "and", "with", "your", "you", "this", "that", "is", "are", "for",
@@ -851,21 +797,6 @@ bool holdsAnEnglishWord(const std::string& text) {
     word.clear();
   }
   return false;
-}
-
-std::vector<std::string> l10nPlaceholders(const std::string& text) {
-  std::vector<std::string> names;
-  for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
-    if (open + 1 < text.size() && text[open + 1] == '{') {
-      ++open;
-      continue;
-    }
-    const size_t close = text.find('}', open);
-    if (close == std::string::npos) break;
-    names.push_back(text.substr(open, close - open + 1));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace klu::test

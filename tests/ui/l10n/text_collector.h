@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/l10n/l10n_table_rows.h"
+
 namespace klu::test {
 
 struct CollectedText {
@@ -29,19 +31,8 @@ std::vector<CollectedText> collectFromSource(const std::string& source, const st
 std::vector<CollectedText> collectJsonMembers(const std::string& json, const std::string& fileName,
                                              const std::set<std::string>& members);
 
-// A translation table's rows, read from support/l10n/<code>.txt.
-struct TableRow {
-  int line = 0;
-  std::vector<std::string> fields;  // English, translation, and a plural row's singular
-};
-std::vector<TableRow> readL10nTable(const std::filesystem::path& file);
-std::string escapeL10nField(const std::string& text);
-
 // Whether a text holds a common English word that French never uses ("the", "your").
 bool holdsAnEnglishWord(const std::string& text);
-
-// The sorted {name} placeholders of a text.
-std::vector<std::string> l10nPlaceholders(const std::string& text);
 
 }  // namespace klu::test
 
