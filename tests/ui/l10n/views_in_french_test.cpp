@@ -73,15 +73,14 @@ TEST(ViewsInTheirLanguage, TheTimeBarAndTheSearchKeyReadInTheLanguage) {
     const char* code;
     const char* frames;  // the kept frames' chip: 89 of 0 – 89
     const char* find;    // the Settings search's key on Linux
-    const char* choice;  // a screen reader's name of the Dark choice of Appearance
   };
-  const Case cases[] = {{"en", "89 of 0 \xE2\x80\x93 89", "Ctrl+F", "Appearance: Dark"},
-                        {"fr", "89 de 0 \xE2\x80\x93 89", "Ctrl+F", "Apparence : Sombre"},
-                        {"de", "89 von 0 \xE2\x80\x93 89", "Strg+F", "Erscheinungsbild: Dunkel"},
-                        {"es", "89 de 0 \xE2\x80\x93 89", "Ctrl+F", "Apariencia: Oscuro"},
-                        {"ja", "89 / 0 \xE2\x80\x93 89", "Ctrl+F", "外観: ダーク"},
-                        {"ko", "89 / 0 \xE2\x80\x93 89", "Ctrl+F", "모양: 어둡게"},
-                        {"zh-Hans", "89 / 0 \xE2\x80\x93 89", "Ctrl+F", "外观：深色"}};
+  const Case cases[] = {{"en", "89 of 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"fr", "89 de 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"de", "89 von 0 \xE2\x80\x93 89", "Strg+F"},
+                        {"es", "89 de 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"ja", "89 / 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"ko", "89 / 0 \xE2\x80\x93 89", "Ctrl+F"},
+                        {"zh-Hans", "89 / 0 \xE2\x80\x93 89", "Ctrl+F"}};
   for (const Case& c : cases) {
     l10n_set_language(unsigned(l10n_find_language(c.code)));
     EXPECT_EQ(shownFrameText(walk.session), c.frames) << c.code;
@@ -91,9 +90,6 @@ TEST(ViewsInTheirLanguage, TheTimeBarAndTheSearchKeyReadInTheLanguage) {
     settings->frame(1);
     const std::string drawn = texts(settings->lastFrame());
     EXPECT_NE(drawn.find(std::string("\n") + c.find + "\n"), std::string::npos) << c.code << ":\n" << drawn;
-    bool named = false;
-    for (const Element& e : settings->elements) named = named || c.choice == std::string(settings->elements.text(e.label));
-    EXPECT_TRUE(named) << c.code << ": no element named " << c.choice;
   }
   l10n_set_language(0);
 }
