@@ -17,17 +17,21 @@ namespace {
 
 enum : int { kRow = 14, kFilter = 15 };
 
+// The built-in components a row names, in the person's language.
+struct ComponentWord {
+  uint32_t bit;
+  const char* word;
+};
+constexpr ComponentWord kComponentWords[] = {
+    {kSpriteBit, "sprite"}, {kTextBit, "text"},   {kShapeBit, "shape"}, {kBodyBit, "body"},
+    {kCameraBit, "camera"}, {kSoundBit, "sound"}, {kMusicBit, "music"}, {kMapBit, "map"}};
+
 std::string describe(const World& world, Entity e) {
   char layer[32];
   std::snprintf(layer, sizeof layer, "%u", unsigned(world.layerOf(e.index)));
   std::string text = fillText(paneText("layer {number}"), "number", layer);
-  static const struct {
-    uint32_t bit;
-    const char* word;
-  } kWords[] = {{kSpriteBit, "sprite"}, {kTextBit, "text"},   {kShapeBit, "shape"}, {kBodyBit, "body"},
-                {kCameraBit, "camera"}, {kSoundBit, "sound"}, {kMusicBit, "music"}, {kMapBit, "map"}};
-  for (const auto& w : kWords)
-    if (world.hasBuiltin(e, w.bit)) text += std::string(" \xC2\xB7 ") + w.word;
+  for (const ComponentWord& w : kComponentWords)
+    if (world.hasBuiltin(e, w.bit)) text += std::string(" \xC2\xB7 ") + paneText(w.word);
   for (const auto& [key, pool] : world.pools()) {
     if (text.size() > 140) break;
     if (!pool.has(e)) continue;

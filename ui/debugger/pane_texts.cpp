@@ -63,15 +63,20 @@ bool pastFrameShown(const game::Session& s) {
 std::string keptRangeText(const game::Session& s) {
   uint32_t oldest = 0, newest = 0;
   s.keptRange(&oldest, &newest);
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, paneText("of %s \xE2\x80\x93 %s"), groupDigits(oldest).c_str(),
-                groupDigits(newest).c_str());
-  return buffer;
+  return fillText(paneText("of {oldest} \xE2\x80\x93 {newest}"), "oldest", groupDigits(oldest), "newest",
+                  groupDigits(newest));
 }
 
 std::string shownFrameText(const game::Session& s) {
   if (!s.engine()) return {};
-  return groupDigits(shownFrameOf(s)) + " " + keptRangeText(s);
+  uint32_t oldest = 0, newest = 0;
+  s.keptRange(&oldest, &newest);
+  const std::string frame = groupDigits(shownFrameOf(s)), first = groupDigits(oldest), last = groupDigits(newest);
+  const L10nArg args[3] = {{"frame", false, frame.c_str(), 0}, {"oldest", false, first.c_str(), 0},
+                           {"newest", false, last.c_str(), 0}};
+  char buffer[160];
+  l10n_format(buffer, sizeof buffer, paneText("{frame} of {oldest} \xE2\x80\x93 {newest}"), args, 3);
+  return buffer;
 }
 
 }  // namespace klu

@@ -115,7 +115,8 @@ void PreviewView::layout() {
   float control = uiMetrics(touch)[1], cy = (picture.top + picture.bottom) / 2;
   Painter p = painter(nullptr);
   if (state == 0) {
-    const char* run = paneText("Run");
+    // The verb, as on the toolbar: the menu title "Run" is a noun in some languages.
+    const char* run = commandLabel(unsigned(commandIndex("run.run")));
     float bw = std::ceil(p.buttonWidth(0, run, false, false)), top = std::floor(cy - 8 - control / 2);
     float x0 = std::floor((picture.left + picture.right - bw) / 2);
     addElement(kRoleButton, "preview.run", run, x0, top, x0 + bw, top + control, kActionPress, 2, kRun);

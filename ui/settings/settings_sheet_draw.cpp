@@ -8,6 +8,8 @@
 #include "project/app_settings/app_settings.h"
 #include "support/fnv1a.h"
 #include "ui/account/account_surface.h"
+#include "ui/commands/command_table.h"
+#include "ui/commands/shortcuts.h"
 #include "ui/publish/publish_client.h"
 #include "ui/icons/icons.h"
 #include "ui/paint/painter.h"
@@ -251,8 +253,13 @@ void SettingsSheet::drawSearchField(Painter& p, const Element& e) {
               s);
   if (query.empty() && !searchEditing && !touch) {
     const FontSpec f5 = uiFont(5, touch);
-    const char* hint = (platform == 0 || platform == 2) ? "\u2318F" : "Ctrl+F";
-    p.text(r.right - 8, p.centredBaseline(f5, r.top, r.bottom), f5, kDrawAlignRight, hint, theme[kTextTertiary]);
+    // Find's own keys, with the key names in the person's language ("Strg+F").
+    Growable<char> hint;
+    const int find = commandIndex("edit.find");
+    formatShortcut(find >= 0 ? commandAt(unsigned(find)).platforms[platform & 3].shortcut : "", unsigned(platform), true,
+                   &hint);
+    p.text(r.right - 8, p.centredBaseline(f5, r.top, r.bottom), f5, kDrawAlignRight, hint.count ? hint.data : "",
+           theme[kTextTertiary]);
   }
 }
 

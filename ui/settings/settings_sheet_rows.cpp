@@ -33,7 +33,13 @@ std::string systemLanguageName() {
   return l10n_language(unsigned(index < 0 ? 0 : index))->nativeName;
 }
 
-std::string withLabel(const char* first, const char* label) { return std::string(first) + ": " + label; }
+// "Appearance: Dark", with the language's own spacing around the colon.
+std::string withLabel(const char* first, const char* label) {
+  const L10nArg args[2] = {{"first", false, first ? first : "", 0}, {"label", false, label ? label : "", 0}};
+  char buffer[256];
+  l10n_format(buffer, sizeof buffer, sheetText("{first}: {label}"), args, 2);
+  return buffer;
+}
 
 }  // namespace
 

@@ -212,7 +212,7 @@ void AudioView::drawContent(Painter& p) {
   float t = waveTop();
   if (!ready()) {
     float m = t + 60, progress = std::clamp(source->progress(), 0.0f, 1.0f);
-    std::string line = fillText("Decoding audio\xE2\x80\xA6 {percent} %", "percent", std::to_string(int(progress * 100)));
+    std::string line = fillText(soundText("Decoding audio\xE2\x80\xA6 {percent} %"), "percent", std::to_string(int(progress * 100)));
     p.text(width / 2, m - 10, uiFont(4, touch), kDrawCentreX, line.c_str(), theme[kTextSecondary]);
     float bar = std::min(width - 40, 240.0f), x0 = (width - bar) / 2;
     list->rect(x0, m + 2, x0 + bar, m + 6, 2, theme[kFillPressed]);

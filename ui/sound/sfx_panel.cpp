@@ -370,9 +370,9 @@ void SfxView::drawPanel(Painter& p, int group) {
     formatShortcut(row >= 0 ? commandAt(unsigned(row)).platforms[platform & 3].shortcut : "", unsigned(platform), true,
                    &shortcut);
     std::string undo = shortcut.count ? shortcut.data : "";
-    std::string hint = bank ? fillText("Saved in {bank} as you go \xC2\xB7 {undo} undoes in this sound", "bank",
+    std::string hint = bank ? fillText(soundText("Saved in {bank} as you go \xC2\xB7 {undo} undoes in this sound"), "bank",
                                        bankDisplayName(*bank), "undo", undo)
-                            : fillText("Space plays it \xC2\xB7 {undo} undoes", "undo", undo);
+                            : fillText(soundText("Space plays it \xC2\xB7 {undo} undoes"), "undo", undo);
     p.text(20, contentHeight - 20, f5, 0, hint.c_str(), theme[kTextSecondary]);
   }
 }

@@ -274,7 +274,7 @@ void SoundBankView::layoutRecordPanel(float y) {
     float length = float(rec.samples.size()) / 44100.0f;
     std::string text = durationText(length);
     if (isTakePlaying())
-      text = fillText("{length}, playing at {at}", "length", text, "at", durationText(previewProgress() * length));
+      text = fillText(soundText("{length}, playing at {at}"), "length", text, "at", durationText(previewProgress() * length));
     elements.setText(wave, text.c_str());
   }
   FontSpec tf = timeFont(touch);

@@ -188,7 +188,7 @@ void SoundBankView::layoutList() {
     elements.setText(row, second.c_str());
     float cy = y + rowHeight / 2;
     std::snprintf(id, sizeof id, "bank.play.%s", sound.name.c_str());
-    std::string label = fillText(playsSound(sound) ? "Stop {sound}" : "Play {sound}", "sound", sound.name);
+    std::string label = fillText(soundText(playsSound(sound) ? "Stop {sound}" : "Play {sound}"), "sound", sound.name);
     int play = addControl(kRoleButton, kActionBankPlay, int(sound.id), id, label.c_str(), 14, cy - r, 14 + 2 * r,
                           cy + r, kActionPress, 0);
     elements[play].parent = row;

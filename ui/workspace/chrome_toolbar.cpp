@@ -82,7 +82,8 @@ void Chrome::layoutToolbar(Painter& p) {
   float L = win ? 46.0f : web ? 12.0f : (mac && !fullScreen) ? 78.0f : (t ? 8.0f : 14.0f);
   float R0 = win ? 138.0f : (t ? 8.0f : 10.0f);
   bool running = focus.runState != 0;
-  const char* runLabel = chromeText(running ? "Stop" : "Run");
+  // The button's verb, under the command's own key: the menu title "Run" is a noun in some languages.
+  const char* runLabel = commandLabel(unsigned(commandIndex(running ? "run.stop" : "run.run")));
   float runW = p.buttonWidth(0, runLabel, true, false);
   float icon = uiMetrics(t)[2];
   const char* projects = chromeText("Projects");

@@ -3,63 +3,21 @@
 // (the plural rows' two forms by count) under its English text.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
+#include "tests/support/l10n/l10n_table_rows.h"
 
 namespace {
 
-struct ShippedRow {
-  int line = 0;
-  std::vector<std::string> fields;  // English, translation, and a plural row's singular
-};
-
-std::string shippedUnescaped(const std::string& field) {
-  std::string out;
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] != '\\' || i + 1 == field.size()) {
-      out += field[i];
-      continue;
-    }
-    const char next = field[++i];
-    out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
-  }
-  return out;
-}
-
 // The table's source beside this test's: <root>/tests/support/l10n and <root>/support/l10n.
-std::vector<ShippedRow> shippedRows(const char* code) {
+std::vector<klu::test::TableRow> shippedRows(const char* code) {
   const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
   const std::filesystem::path root = here.parent_path().parent_path().parent_path();
-  std::ifstream in(root / "support" / "l10n" / (std::string(code) + ".txt"), std::ios::binary);
-  std::vector<ShippedRow> rows;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    ShippedRow row{number, {}};
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '\t');) row.fields.push_back(shippedUnescaped(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-std::vector<std::string> shippedPlaceholders(const std::string& text) {
-  std::vector<std::string> names;
-  for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
-    const size_t close = text.find('}', open);
-    if (close == std::string::npos) break;
-    names.push_back(text.substr(open, close - open + 1));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return klu::test::readL10nTable(root / "support" / "l10n" / (std::string(code) + ".txt"));
 }
 
 class ShippedL10n : public ::testing::TestWithParam<const char*> {
@@ -68,15 +26,15 @@ class ShippedL10n : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(ShippedL10n, RowsKeepTheirPlaceholdersAndAreFoundUnderTheirEnglish) {
-  const std::vector<ShippedRow> rows = shippedRows(GetParam());
+  const std::vector<klu::test::TableRow> rows = shippedRows(GetParam());
   ASSERT_GE(rows.size(), 900u) << "the " << GetParam() << " table was not read";
   l10n_set_language(static_cast<unsigned>(l10n_find_language(GetParam())));
   size_t plural = 0;
-  for (const ShippedRow& row : rows) {
+  for (const klu::test::TableRow& row : rows) {
     ASSERT_TRUE(row.fields.size() == 2 || row.fields.size() == 3) << GetParam() << ".txt line " << row.line;
     const std::string& english = row.fields[0];
     for (size_t f = 1; f < row.fields.size(); ++f)
-      EXPECT_EQ(shippedPlaceholders(row.fields[f]), shippedPlaceholders(english))
+      EXPECT_EQ(klu::test::l10nPlaceholders(row.fields[f]), klu::test::l10nPlaceholders(english))
           << GetParam() << ".txt line " << row.line;
     const uint64_t key = klu::fnv1a64(english);
     if (row.fields.size() == 2) {

@@ -159,11 +159,12 @@ TEST(LocalisedDates, TodayAndYesterdayAreCutByBytes) {
 }
 
 TEST(LocalisedDates, TextsFollowAChangeOfLanguage) {
-  // The tables carry no translations yet, so every language shows English,
-  // but the kept texts must be looked up again under the new generation.
+  // The kept texts are looked up again under the new generation.
   const std::string english = formatDate(0);
   l10n_set_language(4);
+  EXPECT_NE(formatDate(0), english);
+  EXPECT_NE(formatDaysAgo(0, 3 * kDay), "3 days ago");
+  l10n_set_language(0);
   EXPECT_EQ(formatDate(0), english);
   EXPECT_EQ(formatDaysAgo(0, 3 * kDay), "3 days ago");
-  l10n_set_language(0);
 }

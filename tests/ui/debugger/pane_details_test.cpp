@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/world/world.h"
+#include "support/l10n/l10n.h"
 #include "tests/ui/debugger/debugger_fixture.h"
 #include "ui/debugger/console_view.h"
 #include "ui/debugger/inspector_view.h"
@@ -110,6 +111,23 @@ TEST(OutlinerPane, TheFilterMatchesNamesCaseInsensitively) {
   EXPECT_EQ(rows[0].depth, 1);  // keeps its indent under a parent left out
   buildOutline(w, "entity 4", rows);
   EXPECT_EQ(rows.size(), 1u);
+}
+
+// A row names its entity's built-in components in the person's language.
+TEST(OutlinerPane, ARowNamesItsComponentsInTheLanguage) {
+  World w;
+  Entity e = w.spawn(2);
+  w.setText(e, TextComponent{}, "hi");
+  std::vector<OutlineRow> rows;
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "layer 2 \xC2\xB7 text"}, {"fr", "calque 2 \xC2\xB7 texte"}, {"es", "capa 2 \xC2\xB7 texto"}};
+  for (auto [code, description] : cases) {
+    l10n_set_language(unsigned(l10n_find_language(code)));
+    buildOutline(w, "", rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].description, description) << code;
+  }
+  l10n_set_language(0);
 }
 
 TEST(OutlinerPane, AtMostTwoThousandRows) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/app_settings/app_settings.h"
+#include "support/l10n/l10n.h"
 #include "support/picture/png_image.h"
 #include "tests/ui/debugger/debugger_fixture.h"
 #include "tests/ui/test_support/draw_list_text.h"
@@ -24,6 +25,17 @@ struct PreviewFixture : ::testing::Test {
   }
   void TearDown() override { SetUp(); }
 };
+
+// The idle preview's button says the verb, as the toolbar's does, also where the Run menu's title is a noun.
+TEST_F(PreviewFixture, TheRunButtonSaysTheVerbInFrench) {
+  l10n_set_language(unsigned(l10n_find_language("fr")));
+  PreviewView v;
+  readyPane(v, nullptr, 700, 500);
+  const Element* run = elementNamed(v, "preview.run");
+  ASSERT_NE(run, nullptr);
+  EXPECT_STREQ(v.elements.text(run->label), "Exécuter");
+  l10n_set_language(0);
+}
 
 TEST_F(PreviewFixture, TheSceneScalesByWholeStepsOrFills) {
   WalkSession walk(10);

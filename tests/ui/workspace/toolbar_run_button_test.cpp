@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "project/session/session.h"
+#include "support/l10n/l10n.h"
 #include "tests/ui/workspace/chrome_layout_fixture.h"
 
 namespace klu {
@@ -43,6 +44,17 @@ TEST_F(ToolbarRunButton, ReadsStopWhileTheGameRunsAndRunOnceItStops) {
   frame(0.2);
   EXPECT_EQ(element("run.stop"), nullptr);
   EXPECT_STREQ(label("run.run"), "Run");
+}
+
+// French names the Run menu with a noun; its button says the verb.
+TEST_F(ToolbarRunButton, SaysTheVerbInFrenchWhereTheMenuTitleIsANoun) {
+  l10n_set_language(unsigned(l10n_find_language("fr")));
+  frame(0.1);
+  EXPECT_STREQ(label("run.run"), "Exécuter");
+  session.start(0);
+  frame(0.2);
+  EXPECT_STREQ(label("run.stop"), "Arrêter");
+  l10n_set_language(0);
 }
 
 }  // namespace

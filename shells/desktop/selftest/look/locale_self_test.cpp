@@ -3,8 +3,9 @@
 // every UI language drawing Japanese, Korean, Chinese and Latin text in six
 // type roles with no missing glyph, Han forms from a Japanese face under
 // Japanese and a Simplified Chinese one under Chinese, the starter's first
-// menu following live switches, and the drawn edit field with CJK lines in
-// a picture to look at.
+// menu following live switches, every row of every translation table drawn
+// in its own language's faces with no missing glyph, and the drawn edit field
+// with CJK lines in a picture to look at.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "shells/platform/process_facts.h"
 #include "shells/text/text_system.h"
 #include "support/l10n/l10n_languages.h"
+#include "support/l10n/l10n_table.h"
 #include "ui/view/event.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 
@@ -117,6 +119,46 @@ void fontChecks(Checks& c, TextSystem& text) {
   }
 }
 
+// Every translated text in the faces its language picks, line by line (a
+// tab or a line feed is laid out, never drawn).
+void tableGlyphChecks(Checks& c, TextSystem& text) {
+  for (int language = 1; language < int(kL10nLanguageCount); ++language) {
+    const char* code = kL10nLanguages[language].code;
+    switchLanguage(code, &text);
+    unsigned count = 0;
+    const L10nEntry* rows = l10n_table(language, &count);
+    int missing = 0, rowsMissing = 0;
+    std::set<std::string> families, used;
+    std::string detail;
+    for (unsigned r = 0; r < count; ++r) {
+      int rowMissing = 0;
+      for (const char* form : {rows[r].text, rows[r].one}) {
+        if (!form) continue;
+        const std::string whole = form;
+        size_t start = 0;
+        while (start <= whole.size()) {
+          const size_t end = std::min(whole.find_first_of("\t\n", start), whole.size());
+          int lineMissing = 0;
+          glyphCensus(text, 0, whole.substr(start, end - start).c_str(), &lineMissing, families);
+          used.insert(families.begin(), families.end());
+          rowMissing += lineMissing;
+          start = end + 1;
+        }
+      }
+      if (rowMissing == 0) continue;
+      missing += rowMissing;
+      if (++rowsMissing <= 3) detail += std::string(rows[r].text) + " | ";
+    }
+    std::string faces;
+    for (const std::string& family : used) faces += (faces.empty() ? "" : " + ") + family;
+    c.line("     %-7s %u rows: %s", code, count, faces.c_str());
+    char name[120];
+    std::snprintf(name, sizeof name, "%s: every row of the translation table drawn with no missing glyph", code);
+    c.check(name, count > 0 && missing == 0, detail + std::to_string(missing) + " missing in " +
+                                                 std::to_string(rowsMissing) + " rows");
+  }
+}
+
 void menuChecks(Checks& c, TextSystem& text) {
   switchLanguage("en", &text);
   const klu::TextMeasure hook = text.measureHook();
@@ -204,6 +246,7 @@ int runLocaleSelfTest(const std::string& folderArgument, FILE* out) {
     return 1;
   }
   fontChecks(c, text);
+  tableGlyphChecks(c, text);
   menuChecks(c, text);
   editFieldCheck(c, text, folder);
   applyLanguage("en");

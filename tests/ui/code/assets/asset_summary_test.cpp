@@ -43,7 +43,9 @@ TEST(AssetSummary, SoundsMusicFontsAndTilemaps) {
   sound.duration = 1.5f;
   EXPECT_EQ(assetSummary(sound), "1.50 s");
   for (const char* code : {"de", "es", "fr"}) inLanguage(code, [&] { EXPECT_EQ(assetSummary(sound), "1,50 s") << code; });
-  inLanguage("ja", [&] { EXPECT_EQ(assetSummary(sound), "1.50 s"); });
+  inLanguage("ja", [&] {
+    EXPECT_EQ(assetSummary(sound), "1.50 \xE7\xA7\x92") << "a decimal point and the word for seconds";
+  });
   AssetCatalogue::Entry music = entry(AssetCatalogue::kMusic);
   for (auto [word, shown] : {std::pair{"mid", "MIDI"}, {"ogg", "OGG"}, {"xm", "XM"}, {"", ""}}) {
     music.format = word;
@@ -67,7 +69,7 @@ TEST(AnimationSummary, FramesAndSpeed) {
   EXPECT_EQ(animationSummary({"run", 12, {0, 1, 2, 3}}), "4 frames \xC2\xB7 12 fps");
   EXPECT_EQ(animationSummary({"run", 7.5f, {0, 1, 2, 3}}), "4 frames \xC2\xB7 7.5 fps");
   EXPECT_EQ(animationSummary({"idle", 12, {0}}), "1 frame \xC2\xB7 12 fps");
-  inLanguage("de", [] { EXPECT_EQ(animationSummary({"run", 7.5f, {0, 1}}), "2 frames \xC2\xB7 7,5 fps"); });
+  inLanguage("de", [] { EXPECT_EQ(animationSummary({"run", 7.5f, {0, 1}}), "2 Frames \xC2\xB7 7,5 fps"); });
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // `kelto --selftest-locale` run as a person runs it: the languages resolved,
 // the fonts of every script in every UI language, the menus following live
-// switches, and the drawn edit field's picture against its golden.
+// switches, every translation table's glyphs, and the drawn edit field's
+// picture against its golden.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "shells/platform/file_posix.h"
@@ -23,7 +25,7 @@ TEST(LocaleSelfTest, LanguagesFontsLiveMenusAndTheEditField) {
   std::vector<std::string> checks;
   for (const std::string& line : linesOf(run.out))
     if (line.rfind("     ", 0) != 0) checks.push_back(line);
-  ASSERT_EQ(checks.size(), 33u) << run.out << run.err;
+  ASSERT_EQ(checks.size(), 39u) << run.out << run.err;
   for (size_t i = 0; i + 1 < checks.size(); ++i) EXPECT_EQ(checks[i].substr(0, 5), "ok   ") << checks[i];
   EXPECT_EQ(checks[0], "ok   the desktop's display languages read (LANGUAGE, LC_ALL, LC_MESSAGES, LANG): de-DE,fr");
   EXPECT_EQ(checks[13], "ok   pt-BR,es-ES,en-US: the core's es, the text system's pt-BR: es, pt-BR");
@@ -32,8 +34,14 @@ TEST(LocaleSelfTest, LanguagesFontsLiveMenusAndTheEditField) {
   EXPECT_EQ(checks[20], "ok   ko (ko-KR): Japanese, Korean, Chinese and Latin in six type roles, no missing glyph");
   EXPECT_EQ(checks[22], "ok   Han in the UI font: Japanese under ja: Noto Sans CJK JP");
   EXPECT_EQ(checks[23], "ok   Han in the UI font: Simplified Chinese under zh-Hans: Noto Sans CJK SC");
-  EXPECT_EQ(checks[28], "ok   French, live: the same menu is Fichier, laid out again (wider): Fichier, 39 \xE2\x86\x92 59 pt");
-  EXPECT_EQ(checks[29], "ok   Japanese, live: \xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB: "
+  for (const char* code : {"ja", "ko", "zh-Hans"})
+    EXPECT_NE(std::find(checks.begin(), checks.end(),
+                        std::string("ok   ") + code +
+                            ": every row of the translation table drawn with no missing glyph: 0 missing in 0 rows"),
+              checks.end())
+        << code;
+  EXPECT_EQ(checks[34], "ok   French, live: the same menu is Fichier, laid out again (wider): Fichier, 39 \xE2\x86\x92 59 pt");
+  EXPECT_EQ(checks[35], "ok   Japanese, live: \xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB: "
                         "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB");
   EXPECT_EQ(checks.back(), "PASS: 0 failures");
   EXPECT_EQ(run.exitCode, 0);
