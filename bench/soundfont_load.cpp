@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/sound/soundfont.h"
+#include "engine/sound/music/soundfont.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // fringes), or any effect that changed, reach the whole picture.
 #pragma once
 
-#include "project/session/game_picture_record.h"
+#include "project/session/picture/game_picture_record.h"
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/pixel_target.h"
 
