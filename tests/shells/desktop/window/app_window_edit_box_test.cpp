@@ -66,16 +66,7 @@ struct EditBoxWindow : ::testing::Test {
   bool click(const std::function<bool(const klu::Element&)>& match, bool pump = true) {
     float x = 0, y = 0;
     if (!centreOf(match, &x, &y)) return false;
-    PointerRecord p;
-    p.id = 1;
-    p.kind = kRecordMouse;
-    p.x = int(x);
-    p.y = int(y);
-    window->onPointer(PointerMessage::update, p);
-    p.inContact = 1;
-    window->onPointer(PointerMessage::down, p);
-    p.inContact = 0;
-    window->onPointer(PointerMessage::up, p);
+    test::mouseClickAt(*window, int(x), int(y));
     if (pump) test::frameAndPump(*window);
     return true;
   }

@@ -45,6 +45,8 @@ TEST(KeyboardWindow, AltGrTypesItsCharacterAndTheFocusingClickPlacesTheCaret) {
                            {{display}})
                 .exitCode,
             0);
+  // A drawn frame after the click: the window has taken it (and its focus back) before the next key.
+  ASSERT_FALSE(w.capture("back.png").empty());
   ASSERT_TRUE(w.keys({"q", "ctrl+s"}));
   std::string saved;
   EXPECT_TRUE(test::waitUntil([&] {

@@ -253,6 +253,20 @@ inline void clickAt(AppWindow& window, int x, int y, bool secondary = false) {
   window.onPointer(PointerMessage::up, p);
 }
 
+// The mouse moved onto the point, then pressed and released there, as a hand clicks.
+inline void mouseClickAt(AppWindow& window, int x, int y) {
+  PointerRecord p;
+  p.id = 1;
+  p.kind = kRecordMouse;
+  p.x = x;
+  p.y = y;
+  window.onPointer(PointerMessage::update, p);
+  p.inContact = 1;
+  window.onPointer(PointerMessage::down, p);
+  p.inContact = 0;
+  window.onPointer(PointerMessage::up, p);
+}
+
 // Draws a frame, then handles the events the frame posted.
 inline void frameAndPump(AppWindow& window) {
   window.requestFrame();

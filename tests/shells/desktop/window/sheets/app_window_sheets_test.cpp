@@ -64,16 +64,7 @@ struct SheetWindow : ::testing::Test {
     return true;
   }
   void click(float x, float y) {
-    PointerRecord p;
-    p.id = 1;
-    p.kind = kRecordMouse;
-    p.x = int(x);
-    p.y = int(y);
-    window->onPointer(PointerMessage::update, p);
-    p.inContact = 1;
-    window->onPointer(PointerMessage::down, p);
-    p.inContact = 0;
-    window->onPointer(PointerMessage::up, p);
+    test::mouseClickAt(*window, int(x), int(y));
     test::frameAndPump(*window);
   }
   bool clickElement(const char* id) {

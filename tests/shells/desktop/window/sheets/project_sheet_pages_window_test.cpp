@@ -32,6 +32,15 @@ using test::paneOfKind;
 using test::ProjectSheetWindow;
 
 struct ProjectSheetPages : ProjectSheetWindow {
+  // The Platformer starter in the flat style, its hero.png open in the sprite editor.
+  bool openFlatHero(PaneSpot* pane) {
+    startFrom("StarterPlatformer", "flat");
+    klu_chrome_open_file(window->project()->workspace(), "hero.png", klu::kPaneSprite);
+    window->refresh();
+    test::frameAndPump(*window);
+    test::frameAndPump(*window);
+    return paneOfKind(*window, kViewSprite, pane);
+  }
   // A right click on the files pane's row of that path, where the window shows it.
   bool rightClickFile(const std::string& path) {
     PaneSpot pane;
@@ -241,13 +250,8 @@ std::string editorPng(KLUView* view) {
 }
 
 TEST_F(ProjectSheetPages, AnOpenPictureShowsTheNewStyleAtOnce) {
-  startFrom("StarterPlatformer", "flat");
-  klu_chrome_open_file(window->project()->workspace(), "hero.png", klu::kPaneSprite);
-  window->refresh();
-  test::frameAndPump(*window);
-  test::frameAndPump(*window);
   PaneSpot pane;
-  ASSERT_TRUE(paneOfKind(*window, kViewSprite, &pane));
+  ASSERT_TRUE(openFlatHero(&pane));
   const std::string flatHero = projectFile("hero.png");
   ASSERT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(flatHero));
   window->runCommand("file.project-settings", 0, "");
@@ -278,13 +282,8 @@ bool chooseMenuRow(AppWindow& window, const std::string& label) {
 }
 
 TEST_F(ProjectSheetPages, ReplaceWithShowsTheNewPictureInItsOpenEditor) {
-  startFrom("StarterPlatformer", "flat");
-  klu_chrome_open_file(window->project()->workspace(), "hero.png", klu::kPaneSprite);
-  window->refresh();
-  test::frameAndPump(*window);
-  test::frameAndPump(*window);
   PaneSpot pane;
-  ASSERT_TRUE(paneOfKind(*window, kViewSprite, &pane));
+  ASSERT_TRUE(openFlatHero(&pane));
   const std::string hero = projectFile("hero.png");
   ASSERT_EQ(pixelsOf(editorPng(pane.view)), pixelsOf(hero));
   // A picture of the same size, which replaces the file at once.
