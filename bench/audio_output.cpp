@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "shells/platform/audio_sdl.h"
-#include "tests/shells/platform/sound_game.h"
+#include "shells/platform/devices/audio_sdl.h"
+#include "tests/shells/platform/devices/sound_game.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/export/export_step.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_writer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/library/library_listing.h"
 #include "shells/desktop/library/library_rows.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "shells/desktop/mcp/mcp_http_client.h"
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "tests/shells/test_support/child_process.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 #include "support/zip/zip_writer.h"
 #include "ui/c_interface/game/klu_game_files.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "shells/desktop/library/library_files.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 
 namespace {

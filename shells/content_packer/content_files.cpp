@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/json/json_pretty.h"
 #include "support/json/json_reader.h"
 #include "support/sha256.h"

@@ -10,7 +10,7 @@
 #include "script/syntax/symbol_table.h"
 #include "shells/content_packer/content_files.h"
 #include "shells/content_packer/demo_run.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/json/json_pretty.h"
 #include "support/json/json_reader.h"
 #include "support/json/json_text.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shells/platform/zeroed_pages.h"
+#include "shells/platform/files/zeroed_pages.h"
 
 namespace klshell {
 

@@ -1,7 +1,7 @@
 // KeltoPlayer: plays the game.kelto beside it.
 #include <cstdio>
 
-#include "shells/platform/window_sdl.h"
+#include "shells/platform/devices/window_sdl.h"
 #include "shells/player/player_run.h"
 
 int main(int argc, char** argv) {

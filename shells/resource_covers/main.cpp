@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "shells/resource_covers/resource_cover.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/library/shipped_package.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {

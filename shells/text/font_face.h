@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 
 namespace klshell {
 

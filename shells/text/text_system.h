@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/font_face.h"
 #include "shells/text/text_styles.h"
 #include "ui/view/text_measure.h"

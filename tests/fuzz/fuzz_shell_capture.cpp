@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/input/capture_format.h"
-#include "shells/platform/file_dialog.h"
+#include "shells/platform/dialogs/file_dialog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 12) return 0;

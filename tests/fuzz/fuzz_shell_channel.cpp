@@ -8,7 +8,7 @@
 
 #include "shells/desktop/base/instance_channel.h"
 #include "shells/desktop/entry/qa_channel.h"
-#include "shells/platform/local_socket.h"
+#include "shells/platform/services/local_socket.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "shells/platform/file_association_xdg.h"
+#include "shells/platform/files/file_association_xdg.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "shells/desktop/packs/pack_downloads.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/sha256.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "ui/c_interface/game/klu_packs.h"

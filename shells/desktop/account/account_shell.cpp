@@ -4,9 +4,9 @@
 #include <mutex>
 #include <thread>
 
-#include "shells/platform/file_posix.h"
-#include "shells/platform/http_curl.h"
-#include "shells/platform/secret_box_sodium.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/services/http_curl.h"
+#include "shells/platform/crypto/secret_box_sodium.h"
 #include "support/program_version.h"
 #include "ui/account/account_surface.h"
 #include "ui/account/account_text.h"

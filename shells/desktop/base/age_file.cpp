@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/account/klu_age.h"
 
 namespace klshell {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "shells/desktop/base/resources.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/window_sdl.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/devices/window_sdl.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/workspace/klu_help.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "shells/platform/local_socket.h"
+#include "shells/platform/services/local_socket.h"
 
 namespace klshell {
 

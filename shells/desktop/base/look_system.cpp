@@ -1,6 +1,6 @@
 #include "shells/desktop/base/look.h"
 
-#include "shells/platform/appearance_dbus.h"
+#include "shells/platform/services/appearance_dbus.h"
 
 namespace klshell {
 namespace {

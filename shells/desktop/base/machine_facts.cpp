@@ -1,6 +1,6 @@
 #include "shells/desktop/base/machine_facts.h"
 
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/klu_app.h"
 
 namespace klshell {

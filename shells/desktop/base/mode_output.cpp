@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 #include "support/core_output.h"
 
 namespace klshell {

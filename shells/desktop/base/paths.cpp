@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/klu_app.h"
 
 namespace klshell {

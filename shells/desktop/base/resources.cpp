@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 

@@ -5,7 +5,7 @@
 
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/klu_app.h"
 
 namespace klshell {

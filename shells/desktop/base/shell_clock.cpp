@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "project/session/clock.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 

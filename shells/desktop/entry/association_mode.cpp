@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "shells/desktop/base/paths.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 

@@ -5,7 +5,7 @@
 
 #include "shells/desktop/base/environment.h"
 #include "shells/desktop/entry/mode_table.h"
-#include "shells/platform/file_association_xdg.h"
+#include "shells/platform/files/file_association_xdg.h"
 
 namespace klshell {
 

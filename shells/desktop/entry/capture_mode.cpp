@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shells/desktop/base/scale.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 namespace {

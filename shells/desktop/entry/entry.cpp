@@ -13,7 +13,7 @@
 #include "shells/desktop/entry/usage_text.h"
 #include "shells/desktop/entry/option_reading.h"
 #include "shells/desktop/packs/pack_downloads.h"
-#include "shells/platform/local_socket.h"
+#include "shells/platform/services/local_socket.h"
 
 namespace klshell {
 namespace {

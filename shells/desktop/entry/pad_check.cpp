@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "shells/desktop/input/gamepads.h"
-#include "shells/platform/gamepad_sdl.h"
+#include "shells/platform/devices/gamepad_sdl.h"
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/game/klu_game_run.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "shells/desktop/entry/mode_table.h"
-#include "shells/platform/raw_pad.h"
+#include "shells/platform/devices/raw_pad.h"
 
 namespace klshell {
 

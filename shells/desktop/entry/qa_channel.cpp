@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 

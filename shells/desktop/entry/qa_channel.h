@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/platform/local_socket.h"
+#include "shells/platform/services/local_socket.h"
 
 namespace klshell {
 

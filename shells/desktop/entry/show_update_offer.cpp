@@ -8,7 +8,7 @@
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/updates/window_updates.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/workspace/klu_task_sheet.h"
 #include "ui/c_interface/klu_views.h"

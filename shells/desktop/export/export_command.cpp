@@ -6,7 +6,7 @@
 #include "project/session/session.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/library/library_files.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell {
 

@@ -1,7 +1,7 @@
 #include "shells/desktop/export/export_controller.h"
 
 #include "shells/desktop/export/export_step.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_export.h"
 #include "ui/c_interface/workspace/klu_export_sheet.h"
 #include "ui/c_interface/account/klu_share.h"

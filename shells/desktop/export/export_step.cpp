@@ -5,8 +5,8 @@
 #include "shells/desktop/base/error_text.h"
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/packs/pack_downloads.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "support/zip/archive_path.h"
 
 namespace klshell {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "shells/platform/http_curl.h"
+#include "shells/platform/services/http_curl.h"
 #include "ui/c_interface/account/klu_share.h"
 
 namespace klshell {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "project/session/gamepad_records.h"
-#include "shells/platform/raw_pad.h"
+#include "shells/platform/devices/raw_pad.h"
 #include "ui/c_interface/klu_handles.h"
 
 namespace klshell {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shells/platform/window_sdl.h"
+#include "shells/platform/devices/window_sdl.h"
 #include "ui/view/event.h"
 
 namespace klshell {

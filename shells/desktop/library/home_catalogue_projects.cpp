@@ -8,7 +8,7 @@
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/library/library_listing.h"
 #include "shells/desktop/base/paths.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/home/klu_home.h"
 
 namespace klshell {

@@ -2,7 +2,7 @@
 
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "project/packages/package_rules.h"
 #include "support/zip/zip_reader.h"
 

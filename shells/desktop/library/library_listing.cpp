@@ -7,8 +7,8 @@
 
 #include "project/file_sets/project_file_set.h"
 #include "shells/desktop/base/paths.h"
-#include "shells/platform/file_moves.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_moves.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "support/text/utf8.h"

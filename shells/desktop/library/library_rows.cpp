@@ -8,7 +8,7 @@
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_unsaved_store.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 

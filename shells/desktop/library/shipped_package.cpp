@@ -4,7 +4,7 @@
 #include "project/art/art_roles.h"
 #include "project/art/art_styles.h"
 #include "shells/desktop/library/library_files.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/home/starters.h"
 

@@ -11,7 +11,7 @@
 #include "shells/desktop/mcp/mcp_stdio.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/stdio_channel.h"
+#include "shells/platform/processes/stdio_channel.h"
 
 namespace klshell {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "shells/desktop/mcp/mcp_http_message.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/secret_box_sodium.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/crypto/secret_box_sodium.h"
 #include "support/hex_digit.h"
 
 namespace klshell {

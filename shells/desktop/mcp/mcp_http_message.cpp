@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 namespace {

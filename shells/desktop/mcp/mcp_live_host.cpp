@@ -9,7 +9,7 @@
 #include "shells/desktop/mcp/mcp_live_session.h"
 #include "shells/desktop/mcp/mcp_log.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 namespace {

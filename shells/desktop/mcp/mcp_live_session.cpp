@@ -8,7 +8,7 @@
 #include "shells/desktop/mcp/mcp_log.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/session/session_package_disk.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/mcp/app_names.h"
 

@@ -5,8 +5,8 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/append_log.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/append_log.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell {
 namespace {

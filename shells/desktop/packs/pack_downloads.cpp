@@ -8,7 +8,7 @@
 #include "shells/desktop/packs/pack_registration.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/base/resources.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "shells/platform/http_curl.h"
+#include "shells/platform/services/http_curl.h"
 
 namespace klshell {
 

@@ -6,7 +6,7 @@
 
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/base/resources.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {

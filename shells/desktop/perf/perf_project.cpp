@@ -6,8 +6,8 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "support/picture/png_image.h"
 

@@ -6,7 +6,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/selftest/render_rig.h"
 #include "shells/desktop/base/resources.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"

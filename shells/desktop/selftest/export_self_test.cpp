@@ -10,7 +10,7 @@
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
 #include "ui/c_interface/workspace/klu_chrome.h"

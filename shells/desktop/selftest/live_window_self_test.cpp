@@ -9,7 +9,7 @@
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/base/scale.h"
 #include "shells/desktop/base/shell_clock.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"
 

@@ -10,8 +10,8 @@
 #include "shells/desktop/base/scale.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/base/shell_clock.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -8,7 +8,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/klu_views.h"

@@ -6,7 +6,7 @@
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/editors/klu_code_view.h"

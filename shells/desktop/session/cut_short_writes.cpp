@@ -5,7 +5,7 @@
 #include "project/packages/package_opening.h"
 #include "project/session/session.h"
 #include "shells/desktop/session/session_package_disk.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/json/json_reader.h"
 #include "support/picture/png_image.h"
 

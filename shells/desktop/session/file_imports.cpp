@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "shells/desktop/session/picture_decoding.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/picture_decoder.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/game/klu_packs.h"

@@ -9,7 +9,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/session/session_documents.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/fnv1a.h"
 #include "support/l10n/l10n.h"
 #include "ui/c_interface/workspace/klu_chrome.h"

@@ -12,7 +12,7 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_documents.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/json/json_join.h"
 #include "ui/c_interface/game/klu_game_files.h"
 

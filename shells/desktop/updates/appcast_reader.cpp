@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shells/platform/signature_sodium.h"
+#include "shells/platform/crypto/signature_sodium.h"
 #include "support/base64.h"
 
 namespace klshell::updates {

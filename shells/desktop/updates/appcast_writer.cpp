@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "shells/desktop/updates/update_client.h"
-#include "shells/platform/signature_sodium.h"
+#include "shells/platform/crypto/signature_sodium.h"
 #include "support/base64.h"
 #include "support/text/xml_text.h"
 

@@ -10,8 +10,8 @@
 
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/updates/update_build.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/program_start.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/program_start.h"
 
 #ifndef KELTO_UPDATES_FEED
 #define KELTO_UPDATES_FEED "KELTO_UPDATES_FEED_PLACEHOLDER"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shells/desktop/updates/update_build.h"
-#include "shells/platform/http_curl.h"
+#include "shells/platform/services/http_curl.h"
 
 namespace klshell::updates {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/platform/file_dialog.h"
+#include "shells/platform/dialogs/file_dialog.h"
 
 namespace klshell {
 

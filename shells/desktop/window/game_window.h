@@ -12,7 +12,7 @@
 
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/cpu_render/scene_change.h"
-#include "shells/platform/window_sdl.h"
+#include "shells/platform/devices/window_sdl.h"
 #include "ui/c_interface/game/klu_game_run.h"
 
 namespace klshell {

@@ -4,7 +4,7 @@
 #include "shells/desktop/access/access_module.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
-#include "shells/platform/window_sdl.h"
+#include "shells/platform/devices/window_sdl.h"
 
 namespace klshell {
 

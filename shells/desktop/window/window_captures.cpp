@@ -9,7 +9,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/game_window.h"
 #include "shells/desktop/window/pane_painter.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/game/klu_game_run.h"

@@ -3,11 +3,11 @@
 #include "shells/desktop/window/file_dialogs.h"
 #include "shells/desktop/base/help_docs.h"
 #include "shells/desktop/library/library_files.h"
-#include "shells/platform/clipboard_sdl.h"
-#include "shells/platform/colour_dialog_zenity.h"
-#include "shells/platform/zenity_run.h"
+#include "shells/platform/devices/clipboard_sdl.h"
+#include "shells/platform/dialogs/colour_dialog_zenity.h"
+#include "shells/platform/dialogs/zenity_run.h"
 
-#include "shells/platform/window_sdl.h"
+#include "shells/platform/devices/window_sdl.h"
 
 namespace klshell {
 

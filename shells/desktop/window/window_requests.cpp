@@ -11,7 +11,7 @@
 
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/base/scale.h"
-#include "shells/platform/message_box_zenity.h"
+#include "shells/platform/dialogs/message_box_zenity.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/editors/klu_code_view.h"

@@ -2,7 +2,7 @@
 
 #include <dbus/dbus.h>
 
-#include "shells/platform/session_bus.h"
+#include "shells/platform/services/session_bus.h"
 
 namespace klshell {
 

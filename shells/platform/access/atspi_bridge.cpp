@@ -10,7 +10,7 @@
 
 #include "shells/platform/access/access_bus.h"
 #include "shells/platform/access/atspi_replies.h"
-#include "shells/platform/session_bus.h"
+#include "shells/platform/services/session_bus.h"
 
 namespace klshell {
 

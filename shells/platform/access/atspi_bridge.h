@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "shells/platform/access/atspi_objects.h"
-#include "shells/platform/desktop_key.h"
+#include "shells/platform/devices/desktop_key.h"
 
 struct DBusConnection;
 struct DBusPendingCall;

@@ -19,7 +19,7 @@
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
 #include "shells/content_packer/demo_run.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/l10n/l10n.h"
 #include "tests/shells/content_packer/shipped_content.h"
 #include "ui/c_interface/c_boundary.h"

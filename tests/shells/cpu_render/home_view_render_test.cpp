@@ -11,7 +11,7 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/window/view_images.h"
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "support/l10n/l10n.h"
 #include "support/picture/png_image.h"

@@ -8,7 +8,7 @@
 
 #include "project/app_settings/app_settings.h"
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "support/l10n/l10n.h"
 #include "tests/shells/test_support/picture_golden.h"

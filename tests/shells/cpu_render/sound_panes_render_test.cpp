@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/ui/sound/sound_scenes.h"

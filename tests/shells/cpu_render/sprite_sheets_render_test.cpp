@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "tests/shells/cpu_render/sprite_pane_render.h"
 #include "tests/shells/test_support/picture_golden.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/export/export_job.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 
 namespace klshell {

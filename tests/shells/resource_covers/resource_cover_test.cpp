@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shells/desktop/library/library_catalogues.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/desktop/library/shipped_resources.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "shells/desktop/base/instance_channel.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell::test {
 namespace {

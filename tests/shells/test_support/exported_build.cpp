@@ -7,7 +7,7 @@
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/desktop/export/export_step.h"
 #include "shells/desktop/library/library_files.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "shells/player/player_options.h"
 #include "support/picture/picture_decoder.h"
 #include "support/picture/png_image.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 
 namespace klshell::test {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell::test {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "shells/cpu_render/cpu_renderer.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 
 namespace klshell::test {

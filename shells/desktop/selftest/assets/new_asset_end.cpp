@@ -7,7 +7,7 @@
 #include "shells/desktop/selftest/assets/new_asset_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/game/klu_game_files.h"
 

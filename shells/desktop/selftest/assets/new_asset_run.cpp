@@ -14,7 +14,7 @@
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/view/event.h"

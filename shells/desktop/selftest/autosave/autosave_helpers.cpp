@@ -9,7 +9,7 @@
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"
 #include "ui/workspace/view_factory.h"

@@ -9,10 +9,10 @@
 #include "shells/desktop/selftest/autosave/autosave_self_test.h"
 #include "shells/desktop/session/session_unsaved_store.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/logged_child.h"
-#include "shells/platform/process_facts.h"
-#include "shells/platform/program_start.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/logged_child.h"
+#include "shells/platform/processes/process_facts.h"
+#include "shells/platform/processes/program_start.h"
 
 namespace klshell {
 namespace {

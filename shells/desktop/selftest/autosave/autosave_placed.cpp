@@ -8,7 +8,7 @@
 #include "shells/desktop/selftest/autosave/autosave_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell {
 namespace {

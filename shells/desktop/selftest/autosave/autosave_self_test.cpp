@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 namespace {

@@ -1,8 +1,8 @@
 #include "shells/desktop/selftest/downloads/local_pack_host.h"
 
 #include "shells/desktop/selftest/network/loopback_serving.h"
-#include "shells/platform/digest_sodium.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/crypto/digest_sodium.h"
+#include "shells/platform/services/tcp_loopback.h"
 
 namespace klshell {
 namespace {

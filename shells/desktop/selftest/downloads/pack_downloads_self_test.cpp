@@ -9,9 +9,9 @@
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/selftest/downloads/local_pack_host.h"
 #include "shells/desktop/selftest/self_test_checks.h"
-#include "shells/platform/digest_sodium.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/crypto/digest_sodium.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {

@@ -4,7 +4,7 @@
 
 #include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "ui/c_interface/klu_views.h"
 

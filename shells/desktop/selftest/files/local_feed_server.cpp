@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "shells/platform/file_posix.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/services/tcp_loopback.h"
 
 namespace klshell {
 namespace {

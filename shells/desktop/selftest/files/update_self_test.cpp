@@ -5,10 +5,10 @@
 #include "shells/desktop/selftest/files/update_self_test_run.h"
 #include "shells/desktop/updates/appcast_writer.h"
 #include "shells/desktop/updates/update_build.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
-#include "shells/platform/program_start.h"
-#include "shells/platform/signature_sodium.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
+#include "shells/platform/processes/program_start.h"
+#include "shells/platform/crypto/signature_sodium.h"
 #include "support/base64.h"
 
 namespace klshell {

@@ -9,7 +9,7 @@
 #include "shells/desktop/selftest/files/update_self_test_run.h"
 #include "shells/desktop/updates/update_state.h"
 #include "shells/desktop/updates/window_updates.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell {
 namespace {

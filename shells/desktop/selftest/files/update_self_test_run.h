@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/selftest/files/local_feed_server.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/updates/update_client.h"
 

@@ -6,8 +6,8 @@
 #include "shells/desktop/selftest/import/import_self_test.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

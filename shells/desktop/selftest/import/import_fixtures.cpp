@@ -6,7 +6,7 @@
 
 #include "shells/desktop/session/picture_decoding.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell {
 namespace {

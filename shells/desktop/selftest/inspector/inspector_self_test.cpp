@@ -3,9 +3,9 @@
 #include "shells/desktop/selftest/inspector/mode_watchdog.h"
 #include "shells/desktop/selftest/inspector/paused_game_checks.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/font_lookup.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/services/font_lookup.h"
+#include "shells/platform/processes/process_facts.h"
 #include "shells/text/text_system.h"
 
 namespace klshell {

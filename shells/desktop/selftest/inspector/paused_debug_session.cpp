@@ -5,7 +5,7 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/game/klu_game_run.h"
 #include "ui/c_interface/klu_views.h"

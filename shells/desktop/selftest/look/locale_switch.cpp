@@ -5,7 +5,7 @@
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/language.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "shells/text/text_system.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/workspace/klu_chrome.h"

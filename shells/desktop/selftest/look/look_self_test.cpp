@@ -10,8 +10,8 @@
 #include "shells/desktop/selftest/picture_files.h"
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 namespace {

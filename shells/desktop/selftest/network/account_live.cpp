@@ -10,7 +10,7 @@
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/klu_views.h"

@@ -12,8 +12,8 @@
 #include "shells/desktop/selftest/network/mcp_live_self_test.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/klu_views.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "shells/desktop/base/mode_call.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/klu_handles.h"
 

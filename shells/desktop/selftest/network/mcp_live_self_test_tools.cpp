@@ -12,7 +12,7 @@
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -5,8 +5,8 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "support/base64.h"
 #include "support/picture/png_image.h"
 #include "ui/c_interface/game/klu_game_files.h"

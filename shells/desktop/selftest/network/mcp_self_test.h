@@ -13,7 +13,7 @@
 
 #include "shells/desktop/base/mode_call.h"
 #include "shells/desktop/selftest/self_test_checks.h"
-#include "shells/platform/piped_child.h"
+#include "shells/platform/processes/piped_child.h"
 
 namespace klshell {
 

@@ -8,7 +8,7 @@
 
 #include "shells/desktop/selftest/network/mcp_self_test.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 
 namespace klshell {
 namespace {

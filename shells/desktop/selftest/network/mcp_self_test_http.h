@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "shells/platform/piped_child.h"
+#include "shells/platform/processes/piped_child.h"
 
 namespace klshell {
 

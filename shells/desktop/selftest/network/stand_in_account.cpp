@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "shells/desktop/selftest/network/stand_in_api.h"
-#include "shells/platform/append_log.h"
+#include "shells/platform/files/append_log.h"
 
 namespace klshell::standin {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "shells/desktop/selftest/network/loopback_serving.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 
 namespace klshell::standin {
 namespace {

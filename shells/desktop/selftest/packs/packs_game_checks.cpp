@@ -4,7 +4,7 @@
 #include "shells/desktop/export/export_step.h"
 #include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_export.h"
 #include "ui/c_interface/game/klu_game_files.h"
 #include "ui/c_interface/klu_views.h"

@@ -7,7 +7,7 @@
 #include "shells/desktop/selftest/packs/packs_self_test.h"
 #include "shells/desktop/selftest/render_rig.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/klu_views.h"
 
 namespace klshell {

@@ -6,7 +6,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/command_routing.h"
 #include "shells/desktop/base/help_docs.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/workspace/klu_guide_view.h"
 #include "ui/c_interface/klu_views.h"

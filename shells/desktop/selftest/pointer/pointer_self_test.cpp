@@ -7,8 +7,8 @@
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 
 namespace klshell {
 

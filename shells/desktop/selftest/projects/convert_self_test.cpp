@@ -13,7 +13,7 @@
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/klu_views.h"
 

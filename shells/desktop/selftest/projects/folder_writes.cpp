@@ -12,7 +12,7 @@
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/game/klu_game_files.h"
 
 namespace klshell {

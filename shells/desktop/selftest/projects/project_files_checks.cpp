@@ -8,8 +8,8 @@
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/selftest/projects/projects_self_test.h"
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "support/zip/zip_deflate_writer.h"
 
 namespace klshell {

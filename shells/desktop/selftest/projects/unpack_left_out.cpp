@@ -6,7 +6,7 @@
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/selftest/projects/projects_self_test.h"
 #include "shells/desktop/session/session_package_disk.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell {
 namespace {

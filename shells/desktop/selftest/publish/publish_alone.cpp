@@ -12,7 +12,7 @@
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
 #include "shells/desktop/selftest/publish/publish_self_test.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/game/klu_game_files.h"

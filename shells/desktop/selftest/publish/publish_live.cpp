@@ -12,7 +12,7 @@
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/window_session.h"
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/game/klu_game_files.h"

@@ -9,8 +9,8 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/selftest/self_test_driving.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/game/klu_game_files.h"
 

@@ -15,7 +15,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
 #include "shells/desktop/window/command_routing.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/klu_app.h"
 #include "ui/c_interface/editors/klu_code_view.h"

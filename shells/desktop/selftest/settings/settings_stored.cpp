@@ -7,7 +7,7 @@
 #include "shells/desktop/input/key_codes.h"
 #include "shells/desktop/selftest/settings/settings_self_test.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/klu_app.h"
 

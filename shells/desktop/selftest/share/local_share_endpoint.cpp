@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "shells/platform/digest_sodium.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/crypto/digest_sodium.h"
+#include "shells/platform/services/tcp_loopback.h"
 #include "support/sha256.h"
 
 namespace klshell {

@@ -12,8 +12,8 @@
 #include "shells/desktop/selftest/sound/record_rig.h"
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/app_window.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/processes/process_facts.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/game/klu_soundbank.h"
 

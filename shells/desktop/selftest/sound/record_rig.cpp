@@ -5,7 +5,7 @@
 
 #include "shells/desktop/base/resources.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/game/klu_soundbank_object.h"

@@ -9,9 +9,9 @@
 #include "shells/desktop/selftest/self_test_checks.h"
 #include "shells/desktop/selftest/sound/record_rig.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/font_lookup.h"
-#include "shells/platform/process_facts.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/services/font_lookup.h"
+#include "shells/platform/processes/process_facts.h"
 #include "shells/text/text_system.h"
 #include "ui/c_interface/game/klu_soundbank.h"
 

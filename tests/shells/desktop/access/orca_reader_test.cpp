@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/access/reader_desktop.h"
 
 namespace klshell::test {

@@ -15,7 +15,7 @@
 
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/account/klu_age.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/account/klu_age.h"
 

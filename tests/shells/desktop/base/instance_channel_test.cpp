@@ -14,7 +14,7 @@
 
 #include "shells/desktop/base/instance_channel.h"
 #include "shells/desktop/base/paths.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_roles.h"
 #include "tests/support/outside_oracle.h"
 

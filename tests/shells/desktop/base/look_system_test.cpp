@@ -14,7 +14,7 @@
 
 #include "shells/desktop/base/look.h"
 #include "shells/desktop/entry/qa_channel.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "shells/desktop/base/paths.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/base/env_table.h"
 #include "tests/support/outside_oracle.h"
 

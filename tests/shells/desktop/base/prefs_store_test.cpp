@@ -6,7 +6,7 @@
 
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/base/env_table.h"
 #include "tests/support/outside_oracle.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shells/desktop/base/resources.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {

@@ -4,7 +4,7 @@
 
 #include "shells/desktop/base/machine_facts.h"
 #include "shells/desktop/base/settings_file.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/base/env_table.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_app.h"

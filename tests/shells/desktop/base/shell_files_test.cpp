@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_roles.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/entry/mode_table.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/program_version.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

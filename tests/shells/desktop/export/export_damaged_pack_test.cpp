@@ -12,7 +12,7 @@
 #include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/export/export_step.h"
 #include "shells/desktop/packs/pack_downloads.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/content_packer/shipped_content.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/child_process.h"

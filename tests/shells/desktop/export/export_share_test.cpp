@@ -15,7 +15,7 @@
 #include "shells/desktop/selftest/export/export_presses.h"
 #include "shells/desktop/selftest/self_test_driving.h"
 #include "shells/desktop/selftest/share/local_share_endpoint.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/desktop/export/export_test_files.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "shells/desktop/export/export_command.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_reader.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/desktop/export/export_test_files.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell::test {
 

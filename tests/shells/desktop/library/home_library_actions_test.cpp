@@ -19,7 +19,7 @@
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

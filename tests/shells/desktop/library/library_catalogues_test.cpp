@@ -10,7 +10,7 @@
 #include "shells/desktop/library/library_marks.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/library/recent_projects.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"
 

@@ -13,7 +13,7 @@
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/base/paths.h"
 #include "shells/desktop/window/window_hooks.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 

@@ -9,7 +9,7 @@
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/session/session_unsaved_store.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {

@@ -13,7 +13,7 @@
 #include "project/session/session.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/library/shipped_package.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/library/shipped_resources.h"
 #include "ui/mcp/tool_support.h"
 

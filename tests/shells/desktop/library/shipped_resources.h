@@ -12,7 +12,7 @@
 #include "project/session/session.h"
 #include "shells/cpu_render/game_renderer.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 
 namespace klshell::test {
 

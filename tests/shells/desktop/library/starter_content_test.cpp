@@ -12,7 +12,7 @@
 #include "project/session/session.h"
 #include "shells/desktop/library/library_files.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/library/shipped_play.h"
 #include "tests/shells/desktop/library/shipped_resources.h"
 #include "ui/help/readme_file.h"

@@ -15,7 +15,7 @@
 #include "project/art/art_styles.h"
 #include "project/session/session.h"
 #include "shells/desktop/library/library_files.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/library/shipped_resources.h"
 #include "ui/home/new_project_request.h"

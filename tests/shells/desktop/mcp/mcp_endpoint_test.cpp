@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {

@@ -11,7 +11,7 @@
 #include "shells/desktop/mcp/mcp_http_client.h"
 #include "shells/desktop/mcp/mcp_live_session.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
 #include "tests/support/outside_oracle.h"

@@ -10,7 +10,7 @@
 #include "shells/desktop/mcp/mcp_live_host.h"
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "ui/c_interface/game/klu_game_files.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/mcp_peers.h"

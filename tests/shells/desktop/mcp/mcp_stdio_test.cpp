@@ -4,7 +4,7 @@
 
 #include "shells/desktop/mcp/mcp_log.h"
 #include "shells/desktop/base/shell_json.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/test_support/child_process.h"

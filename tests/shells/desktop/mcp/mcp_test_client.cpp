@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "shells/desktop/mcp/mcp_http_client.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 
 namespace klshell::test {
 

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "project/packs/pack_registry.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/services/tcp_loopback.h"
 #include "support/sha256.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/test_support/loopback_http.h"

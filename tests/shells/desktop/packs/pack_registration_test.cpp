@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "project/packs/pack_registry.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

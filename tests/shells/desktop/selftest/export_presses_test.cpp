@@ -8,7 +8,7 @@
 
 #include "shells/desktop/export/export_controller.h"
 #include "shells/desktop/selftest/export/export_presses.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_writer.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/klu_views.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/picture_golden.h"

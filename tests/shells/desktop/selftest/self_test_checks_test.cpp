@@ -13,7 +13,7 @@
 #include "tests/shells/desktop/session/shipped_session.h"
 #include "tests/shells/test_support/child_process.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {

@@ -9,7 +9,7 @@
 
 #include "shells/desktop/session/core_document_views.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/editors/klu_code_view.h"

@@ -6,7 +6,7 @@
 
 #include <regex>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/game/klu_game_files.h"
 

@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/game/klu_game_files.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "shells/desktop/entry/qa_channel.h"
-#include "shells/platform/file_posix.h"
-#include "shells/platform/font_lookup.h"
-#include "shells/platform/local_socket.h"
+#include "shells/platform/files/file_posix.h"
+#include "shells/platform/services/font_lookup.h"
+#include "shells/platform/services/local_socket.h"
 #include "shells/text/text_system.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"

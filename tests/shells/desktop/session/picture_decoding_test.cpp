@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 

@@ -12,7 +12,7 @@
 
 #include "shells/desktop/session/session_keeping.h"
 #include "shells/desktop/session/session_package_disk.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

@@ -5,7 +5,7 @@
 
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_writer.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"

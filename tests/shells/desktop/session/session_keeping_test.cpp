@@ -6,7 +6,7 @@
 #include "shells/desktop/session/session_keeping.h"
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_unsaved_store.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {

@@ -6,7 +6,7 @@
 
 #include "project/file_sets/project_file_set.h"
 #include "shells/desktop/session/session_package_disk.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/session/session_test_files.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/outside_oracle.h"

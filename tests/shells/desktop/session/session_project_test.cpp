@@ -7,7 +7,7 @@
 
 #include "shells/desktop/session/session_package_disk.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/session/session_fake_views.h"
 #include "tests/shells/desktop/session/session_test_files.h"
 #include "tests/support/outside_oracle.h"

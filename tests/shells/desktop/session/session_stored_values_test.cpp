@@ -8,7 +8,7 @@
 
 #include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/game/klu_game_run.h"

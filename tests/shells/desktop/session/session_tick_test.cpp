@@ -5,7 +5,7 @@
 #include <map>
 
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"

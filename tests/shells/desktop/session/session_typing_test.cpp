@@ -14,7 +14,7 @@
 #include "shells/desktop/mcp/mcp_session_project.h"
 #include "shells/desktop/session/session_keeping.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/session/code_window_session.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 #include "ui/c_interface/editors/klu_code_view.h"

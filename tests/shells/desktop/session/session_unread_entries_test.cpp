@@ -10,7 +10,7 @@
 
 #include "shells/desktop/session/session_keeping.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/zip/zip_raw_entries.h"
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/test_support/child_process.h"

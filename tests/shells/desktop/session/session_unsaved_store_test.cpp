@@ -6,7 +6,7 @@
 #include <utime.h>
 
 #include "shells/desktop/session/session_unsaved_store.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/session/session_test_files.h"
 #include "tests/support/outside_oracle.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "ui/c_interface/workspace/klu_chrome.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shells/desktop/updates/update_client.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/updates/update_fixtures.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

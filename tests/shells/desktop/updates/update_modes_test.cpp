@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/updates/update_fixtures.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 #include "tests/shells/test_support/loopback_http.h"
 
 namespace klshell::updates {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "shells/desktop/window/game_window.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"

@@ -11,7 +11,7 @@
 #include "shells/desktop/library/home_library.h"
 #include "shells/desktop/entry/qa_channel.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

@@ -11,10 +11,10 @@
 
 #include "shells/cpu_render/cpu_renderer.h"
 #include "shells/desktop/entry/qa_channel.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/test_support/child_process.h"
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "ui/kit/kit_board_view.h"
 #include "tests/support/outside_oracle.h"

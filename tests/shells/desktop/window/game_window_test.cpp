@@ -10,7 +10,7 @@
 
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/shells/test_support/xvfb_display.h"
-#include "shells/platform/window_capture_x11.h"
+#include "shells/platform/devices/window_capture_x11.h"
 #include "shells/cpu_render/screenshot_requests.h"
 #include "support/picture/png_image.h"
 #include "shells/desktop/input/key_codes.h"

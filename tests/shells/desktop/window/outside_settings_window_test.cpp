@@ -10,7 +10,7 @@
 #include <string>
 
 #include "shells/desktop/window/window_session.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/window/sheets/project_sheet_window.h"
 #include "ui/c_interface/workspace/klu_mcp.h"
 

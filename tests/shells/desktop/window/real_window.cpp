@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "shells/desktop/entry/qa_channel.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/ui/c_interface/workspace/chrome_probe.h"
 #include "ui/workspace/pane_kinds.h"

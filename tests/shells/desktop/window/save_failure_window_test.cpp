@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "shells/desktop/window/window_session.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

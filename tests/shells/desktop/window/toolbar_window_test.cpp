@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shells/platform/session_bus.h"
+#include "shells/platform/services/session_bus.h"
 #include "tests/shells/test_support/child_process.h"
 
 namespace klshell {

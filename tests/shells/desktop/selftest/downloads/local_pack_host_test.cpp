@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "shells/desktop/selftest/downloads/local_pack_host.h"
-#include "shells/platform/digest_sodium.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/crypto/digest_sodium.h"
+#include "shells/platform/services/tcp_loopback.h"
 #include "ui/c_interface/game/klu_packs.h"
 
 namespace klshell {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shells/desktop/selftest/files/local_feed_server.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 #include "tests/support/outside_oracle.h"
 
 namespace klshell {

@@ -5,7 +5,7 @@
 
 #include "shells/desktop/selftest/inspector/mode_watchdog.h"
 #include "shells/desktop/selftest/inspector/paused_debug_session.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/support/outside_oracle.h"

@@ -2,7 +2,7 @@
 // the seven UI languages, their names listed, the sheet against its golden.
 #include <gtest/gtest.h>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/support/outside_oracle.h"

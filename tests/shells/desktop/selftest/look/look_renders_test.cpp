@@ -3,7 +3,7 @@
 // against the goldens.
 #include <gtest/gtest.h>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/test_support/picture_golden.h"
 #include "tests/support/outside_oracle.h"

@@ -3,7 +3,7 @@
 // its title bar, and goes into high contrast and out again.
 #include <gtest/gtest.h>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 

@@ -10,7 +10,7 @@
 
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
-#include "shells/platform/tcp_loopback.h"
+#include "shells/platform/services/tcp_loopback.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/game/klu_game_files.h"
 

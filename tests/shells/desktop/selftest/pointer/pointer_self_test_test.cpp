@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 

@@ -13,7 +13,7 @@
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/selftest/network/account_self_test.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/c_boundary.h"

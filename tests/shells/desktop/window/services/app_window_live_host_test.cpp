@@ -15,7 +15,7 @@
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/base/shell_json.h"
 #include "shells/desktop/window/window_session.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/mcp_peers.h"
 #include "tests/shells/test_support/child_process.h"

@@ -7,7 +7,7 @@
 
 #include "shells/desktop/packs/pack_downloads.h"
 #include "shells/desktop/session/session_project.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/sha256.h"
 #include "support/zip/zip_writer.h"
 #include "tests/shells/test_support/child_process.h"

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "shells/desktop/selftest/files/local_feed_server.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/updates/update_fixtures.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/shells/test_support/child_process.h"

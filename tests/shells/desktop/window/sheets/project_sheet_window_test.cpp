@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "shells/desktop/base/shell_clock.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 
 #include "tests/shells/desktop/window/sheets/project_sheet_window.h"

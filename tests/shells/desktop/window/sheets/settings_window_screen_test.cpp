@@ -13,7 +13,7 @@
 
 #include "shells/desktop/window/caption_bar.h"
 #include "shells/desktop/base/prefs_store.h"
-#include "shells/platform/font_lookup.h"
+#include "shells/platform/services/font_lookup.h"
 #include "shells/text/text_system.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"

@@ -9,7 +9,7 @@
 #include "shells/desktop/account/account_shell.h"
 #include "shells/desktop/updates/update_client.h"
 #include "shells/desktop/updates/update_transport.h"
-#include "shells/platform/file_posix.h"
+#include "shells/platform/files/file_posix.h"
 #include "tests/shells/test_support/child_process.h"
 #include "tests/shells/desktop/window/window_test_support.h"
 #include "tests/support/outside_oracle.h"
