@@ -11,7 +11,7 @@
 #include "script/syntax/block_arena.h"
 #include "script/syntax/parser.h"
 #include "script/syntax/symbol_table.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 
 namespace {

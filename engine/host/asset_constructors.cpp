@@ -11,7 +11,7 @@
 #include "engine/host/value_objects.h"
 #include "engine/sound/music/music_asset.h"
 #include "engine/sound/sound.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/builtins/number_ops.h"
 
 namespace kelto_script {

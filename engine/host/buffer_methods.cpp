@@ -6,7 +6,7 @@
 #include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "engine/host/value_objects.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 
 namespace kelto_script {
 

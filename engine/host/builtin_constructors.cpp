@@ -8,7 +8,7 @@
 #include "script/builtins/number_ops.h"
 #include "engine/host/host_values.h"
 #include "engine/host/value_objects.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 
 namespace kelto_script {
 

@@ -10,7 +10,7 @@
 #include "engine/host/engine_host.h"
 #include "engine/world/entity.h"
 #include "script/vm/host.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

@@ -8,7 +8,7 @@
 #include "engine/host/thing_bytes.h"
 #include "engine/host/value_objects.h"
 #include "engine/sound/music/music_asset.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 
 namespace kelto_script {
 

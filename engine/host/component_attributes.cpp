@@ -7,7 +7,7 @@
 #include "engine/host/engine_host.h"
 #include "engine/host/host_values.h"
 #include "engine/sound/sound.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/builtins/number_ops.h"
 
 namespace kelto_script {

@@ -10,7 +10,7 @@
 #include "engine/host/engine_host.h"
 #include "engine/host/host_values.h"
 #include "engine/host/script_name_hash.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/builtins/number_ops.h"
 
 namespace kelto_script {

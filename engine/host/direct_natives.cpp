@@ -11,7 +11,7 @@
 #include "engine/host/engine_host.h"
 #include "engine/host/host_name_tables.h"
 #include "engine/host/host_values.h"
-#include "script/vm/object_placement.h"
+#include "script/vm/heap/object_placement.h"
 
 namespace kelto_script {
 

@@ -11,7 +11,7 @@
 #include "script/builtins/number_ops.h"
 #include "engine/host/engine_host.h"
 #include "script/maths/maths.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 
 namespace kelto_script {
 

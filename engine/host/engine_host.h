@@ -20,7 +20,7 @@
 #include "script/vm/engine_names.h"
 #include "script/vm/host.h"
 #include "script/compiler/program.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 #include "script/vm/vm.h"
 
 struct ButtonState;

@@ -12,7 +12,7 @@
 #include "support/fnv1a.h"
 #include "engine/host/host_name_tables.h"
 #include "engine/host/host_values.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 
 namespace kelto_script {
 

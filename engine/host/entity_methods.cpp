@@ -10,7 +10,7 @@
 #include "engine/host/host_name_tables.h"
 #include "engine/host/host_values.h"
 #include "engine/world/easing.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 
 namespace kelto_script {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/vm/heap_objects.h"
-#include "script/vm/value.h"
+#include "script/vm/heap/heap_objects.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

@@ -7,7 +7,7 @@
 #include "engine/host/engine_host.h"
 #include "script/builtins/number_ops.h"
 #include "engine/host/host_values.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 
 namespace kelto_script {
 

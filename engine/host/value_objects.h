@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/world/components.h"
-#include "script/vm/number_buffer.h"
+#include "script/vm/values/number_buffer.h"
 
 namespace kelto_script {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/mechanics_list.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 #include "script/vm/vm.h"
 
 namespace klu::mechanics {

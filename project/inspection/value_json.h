@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "project/value_history/value_history.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 #include "support/json/json_node.h"
 
 class World;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace klu::game {
 

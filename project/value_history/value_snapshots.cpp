@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "project/value_history/value_history.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 
 namespace klu::game {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "project/value_history/value_snapshot.h"
-#include "script/vm/str_quoting.h"
+#include "script/vm/values/str_quoting.h"
 
 namespace klu::game {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace klu::game {
 

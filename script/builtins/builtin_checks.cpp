@@ -5,8 +5,8 @@
 #include <string>
 
 #include "script/builtins/builtin_names.h"
-#include "script/vm/heap_objects.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/heap/heap_objects.h"
+#include "script/vm/values/value_protocol.h"
 
 namespace kelto_script {
 

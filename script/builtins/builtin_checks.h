@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "script/builtins/builtin_ids.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

@@ -13,9 +13,9 @@
 #include "script/builtins/builtin_functions.h"
 #include "script/builtins/int_text.h"
 #include "script/maths/maths.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/builtins/number_ops.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "support/json/json_number.h"
 
 namespace kelto_script {

@@ -12,9 +12,9 @@
 
 #include "script/builtins/builtin_checks.h"
 #include "script/builtins/builtin_functions.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/builtins/number_ops.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 
 namespace kelto_script {
 

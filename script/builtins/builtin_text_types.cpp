@@ -11,12 +11,12 @@
 #include "script/builtins/builtin_functions.h"
 #include "script/vm/engine_names_table.h"
 #include "script/builtins/value_format.h"
-#include "script/vm/heap_objects.h"
-#include "script/vm/number_buffer.h"
+#include "script/vm/heap/heap_objects.h"
+#include "script/vm/values/number_buffer.h"
 #include "script/builtins/isinstance.h"
-#include "script/builtins/str_objects.h"
+#include "script/builtins/text/str_objects.h"
 #include "script/syntax/utf8_chars.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm_fast_paths.h"
 
 namespace kelto_script {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "script/builtins/builtin_ids.h"
-#include "script/vm/heap_objects.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/heap/heap_objects.h"
+#include "script/vm/values/value_protocol.h"
 
 namespace kelto_script {
 

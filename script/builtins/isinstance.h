@@ -3,7 +3,7 @@
 // scripts test engine values and other kinds that have no builtin.
 #pragma once
 
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

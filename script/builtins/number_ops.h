@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

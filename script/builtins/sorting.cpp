@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "script/vm/heap_objects.h"
-#include "script/vm/scratch_blocks.h"
+#include "script/vm/heap/heap_objects.h"
+#include "script/vm/heap/scratch_blocks.h"
 #include "script/builtins/number_ops.h"
 #include "script/vm/vm.h"
 

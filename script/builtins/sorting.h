@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

@@ -10,10 +10,10 @@
 
 #include "script/builtins/float_text.h"
 #include "script/builtins/int_text.h"
-#include "script/builtins/str_objects.h"
-#include "script/builtins/text_out.h"
+#include "script/builtins/text/str_objects.h"
+#include "script/builtins/text/text_out.h"
 #include "script/syntax/utf8_chars.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

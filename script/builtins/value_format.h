@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "script/builtins/text_out.h"
-#include "script/vm/value.h"
+#include "script/builtins/text/text_out.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

@@ -10,7 +10,7 @@
 
 #include "script/syntax/symbol_table.h"
 #include "script/syntax/syntax_tree.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

@@ -10,7 +10,7 @@
 #include "script/syntax/block_arena.h"
 #include "script/syntax/source_span.h"
 #include "script/syntax/symbol_table.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "script/syntax/source_span.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

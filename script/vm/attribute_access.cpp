@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "script/builtins/builtin_checks.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/host.h"
-#include "script/builtins/methods.h"
-#include "script/vm/value_protocol.h"
+#include "script/builtins/methods/methods.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_failing.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "script/vm/attribute_access.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/host.h"
 #include "script/vm/vm.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "script/compiler/program.h"
-#include "script/vm/heap_objects.h"
-#include "script/vm/value.h"
+#include "script/vm/heap/heap_objects.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "script/vm/component_row.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

@@ -8,7 +8,7 @@
 
 #include "script/builtins/builtin_names.h"
 #include "script/vm/host.h"
-#include "script/vm/number_buffer.h"
+#include "script/vm/values/number_buffer.h"
 #include "support/fnv1a.h"
 
 namespace kelto_script {

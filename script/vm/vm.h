@@ -18,16 +18,16 @@
 
 #include "script/vm/call_binding.h"
 #include "script/vm/engine_names.h"
-#include "script/vm/heap.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/compiler/opcode.h"
 #include "script/compiler/program.h"
 #include "script/vm/quick/quick_code.h"
-#include "script/vm/scratch_blocks.h"
-#include "script/vm/value_protocol.h"
-#include "script/vm/value.h"
-#include "script/vm/value_stack.h"
-#include "script/vm/value_walk.h"
+#include "script/vm/heap/scratch_blocks.h"
+#include "script/vm/values/value_protocol.h"
+#include "script/vm/values/value.h"
+#include "script/vm/values/value_stack.h"
+#include "script/vm/values/value_walk.h"
 
 namespace kelto_script {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "script/vm/host.h"
-#include "script/builtins/methods.h"
-#include "script/builtins/methods_call.h"
-#include "script/vm/value_protocol.h"
+#include "script/builtins/methods/methods.h"
+#include "script/builtins/methods/methods_call.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

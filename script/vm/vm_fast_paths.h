@@ -9,12 +9,12 @@
 #include <cstdint>
 
 #include "script/maths/maths.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/builtins/int_text.h"
 #include "script/builtins/number_ops.h"
 #include "script/compiler/opcode.h"
-#include "script/vm/value.h"
-#include "script/vm/value_keys.h"
+#include "script/vm/values/value.h"
+#include "script/vm/values/value_keys.h"
 
 namespace kelto_script::fast {
 

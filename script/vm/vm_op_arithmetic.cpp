@@ -10,8 +10,8 @@
 #include "script/builtins/builtin_checks.h"
 #include "script/builtins/number_ops.h"
 #include "script/maths/maths.h"
-#include "script/vm/value_protocol.h"
-#include "script/builtins/str_objects.h"
+#include "script/vm/values/value_protocol.h"
+#include "script/builtins/text/str_objects.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_failing.h"
 

@@ -6,9 +6,9 @@
 
 #include "script/builtins/int_text.h"
 #include "script/builtins/number_ops.h"
-#include "script/builtins/str_objects.h"
+#include "script/builtins/text/str_objects.h"
 #include "script/builtins/value_format.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_failing.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "script/builtins/text_search.h"
+#include "script/builtins/text/text_search.h"
 #include "script/builtins/number_ops.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

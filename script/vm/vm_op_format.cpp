@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "script/builtins/text_out.h"
+#include "script/builtins/text/text_out.h"
 #include "script/builtins/value_format.h"
 #include "script/vm/vm.h"
 

@@ -2,7 +2,7 @@
 // value into assignment targets.
 #include <string>
 
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_failing.h"
 

@@ -6,7 +6,7 @@
 
 #include "script/syntax/diagnostic.h"
 #include "script/vm/host.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_failing.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "script/builtins/number_ops.h"
-#include "script/builtins/str_objects.h"
+#include "script/builtins/text/str_objects.h"
 #include "script/syntax/utf8_chars.h"
 #include "script/vm/engine_names_table.h"
-#include "script/vm/number_buffer.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/number_buffer.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_failing.h"
 

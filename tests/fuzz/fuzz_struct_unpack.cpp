@@ -10,7 +10,7 @@
 
 #include "engine/host/engine_host.h"
 #include "engine/world/world.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/script/compiler/compiler_test_support.h"

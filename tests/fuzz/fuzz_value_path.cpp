@@ -11,7 +11,7 @@
 #include "project/inspection/value_json.h"
 #include "project/value_history/value_text.h"
 #include "script/compiler/program.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "script/compiler/opcode.h"
 #include "script/compiler/program.h"
-#include "script/vm/value.h"
+#include "script/vm/values/value.h"
 
 namespace kelto_script {
 

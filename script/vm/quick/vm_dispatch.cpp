@@ -9,14 +9,14 @@
 #include <cstring>
 
 #include "script/builtins/builtin_ids.h"
-#include "script/builtins/methods.h"
-#include "script/builtins/methods_names.h"
-#include "script/builtins/str_objects.h"
+#include "script/builtins/methods/methods.h"
+#include "script/builtins/methods/methods_names.h"
+#include "script/builtins/text/str_objects.h"
 #include "script/vm/call_binding.h"
 #include "script/vm/host.h"
 #include "script/vm/quick/quick_loop_macros.h"
 #include "script/vm/quick/quick_operands.h"
-#include "script/vm/value_protocol.h"
+#include "script/vm/values/value_protocol.h"
 #include "script/vm/vm.h"
 #include "script/vm/vm_fast_paths.h"
 

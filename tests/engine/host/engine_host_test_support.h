@@ -20,7 +20,7 @@
 #include "engine/core/render_effects.h"
 #include "engine/world/world.h"
 #include "script/syntax/diagnostic.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 #include "tests/script/compiler/compiler_test_support.h"
 

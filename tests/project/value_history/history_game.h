@@ -9,7 +9,7 @@
 
 #include "project/value_history/value_history.h"
 #include "script/compiler/program.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 
 namespace klu::game::testing {

@@ -2,7 +2,7 @@
 // literal: Vector2 values, entities, engine values and component views.
 #include <gtest/gtest.h>
 
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/builtins/isinstance.h"
 #include "script/compiler/program.h"
 #include "script/vm/vm.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 #include "tests/script/builtins/builtin_test_support.h"
 

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "script/vm/attribute_access.h"
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/host.h"
 #include "script/vm/vm.h"
 #include "tests/script/builtins/builtin_test_support.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "script/builtins/float_text.h"
-#include "script/vm/number_buffer.h"
+#include "script/vm/values/number_buffer.h"
 #include "tests/script/builtins/number_ops_python.h"
 #include "tests/script/vm/operators_test_vm.h"
 #include "tests/script/vm/test_host.h"

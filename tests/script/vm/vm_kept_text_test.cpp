@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 #include "tests/script/compiler/compiler_test_support.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/vm/heap_objects.h"
+#include "script/vm/heap/heap_objects.h"
 #include "script/vm/vm.h"
 
 namespace kelto_script {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "script/vm/quick/quick_code.h"
-#include "script/vm/value_keys.h"
+#include "script/vm/values/value_keys.h"
 #include "script/vm/vm.h"
 #include "tests/script/compiler/compiler_test_support.h"
 #include "tests/script/vm/test_host.h"
