@@ -56,10 +56,11 @@ struct WalkAllowance {
 // other loop.
 inline constexpr std::uint64_t kStepsPerContainerEntered = 32;
 
-// What each item of an entered container adds, so that a walk over a long
-// flat tuple costs its length: a loop hashing or comparing it again and
-// again ends within the budget like a loop over its items.
-inline constexpr std::uint64_t kStepsPerItemWalked = 2;
+// What each item of an entered container adds, about four instructions'
+// time, so that a walk over a long flat tuple costs its length: a loop
+// hashing or comparing it again and again ends within the budget's time
+// like a loop over its items.
+inline constexpr std::uint64_t kStepsPerItemWalked = 4;
 
 inline std::uint64_t entering_cost(std::uint64_t items) {
   return kStepsPerContainerEntered + items * kStepsPerItemWalked;

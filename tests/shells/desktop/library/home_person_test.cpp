@@ -21,6 +21,7 @@
 #include "shells/desktop/library/library_catalogues.h"
 #include "project/session/session.h"
 #include "support/picture/png_image.h"
+#include "support/zip/zip_reader.h"
 #include "shells/desktop/base/prefs_store.h"
 #include "shells/desktop/library/recent_projects.h"
 #include "shells/desktop/entry/qa_channel.h"
@@ -560,6 +561,13 @@ long coverMiddle(const std::string& package) {
   return long((*pixels)[size_t(h / 2) * size_t(w) + size_t(w / 2)] >> 8);
 }
 
+// The text of one file in the saved package; empty without it.
+std::string packageText(const std::string& package, const char* name) {
+  std::vector<uint8_t> bytes, file;
+  if (!readWholeFile(package, bytes) || klu::unzipOne(bytes.data(), bytes.size(), name, 1 << 20, file) != 1) return {};
+  return std::string(file.begin(), file.end());
+}
+
 // Saves with Ctrl+S until the saved package's cover has the colour, for up to 30 s.
 bool saveUntilTheCoverIs(const test::XServer& x, const std::string& window, const std::string& package, long colour) {
   for (int i = 0; i < 60; ++i) {
@@ -611,6 +619,10 @@ TEST(HomePerson, ASavedProjectsCardShowsTheGameAsItIsAfterARestartAndAChange) {
     ASSERT_TRUE(keys(p.x, id, "ctrl+Home"));
     ASSERT_TRUE(keys(p.x, id, "shift+End"));
     ASSERT_TRUE(typeText(p.x, id, "SKY = (1, 0, 0)"));
+    // Saved and on disk before the run, so that the run is of the changed game however slow the window is.
+    ASSERT_TRUE(eventually([&] {
+      return keys(p.x, id, "ctrl+s") && packageText(package, "main.py").rfind("SKY = (1, 0, 0)\n", 0) == 0;
+    })) << packageText(package, "main.py");
     ASSERT_EQ(qa(kelto.socket, "perform run.run"), 1);
     EXPECT_TRUE(saveUntilTheCoverIs(p.x, id, package, 0xff0000)) << "the run after the change takes the cover again";
     ASSERT_EQ(qa(kelto.socket, "home"), 1);
