@@ -32,9 +32,11 @@ std::vector<uint8_t> withPngText(const std::vector<uint8_t>& png, std::string_vi
   if (!opensWithHeader(png.data(), png.size()) || keyword.empty() || keyword.size() > kMaxKeyword ||
       keyword.find('\0') != std::string_view::npos)
     return png;
+  const size_t length = keyword.size() + 1 + text.size();
   std::vector<uint8_t> chunk;
-  appendBe32(chunk, uint32_t(keyword.size() + 1 + text.size()));
-  chunk.insert(chunk.end(), {'t', 'E', 'X', 't'});
+  chunk.reserve(kChunkOverhead + length);
+  appendBe32(chunk, uint32_t(length));
+  appendBe32(chunk, uint32_t('t') << 24 | uint32_t('E') << 16 | uint32_t('X') << 8 | uint32_t('t'));
   chunk.insert(chunk.end(), keyword.begin(), keyword.end());
   chunk.push_back(0);
   chunk.insert(chunk.end(), text.begin(), text.end());
