@@ -200,8 +200,8 @@ void CodeView::afterEdit(bool typed) {
   refreshInlineChips();
   lastEditTime = now;
   if (find.barOpen) find.refresh(buffer);
-  const std::string typedNow = std::move(typedText);
-  typedText.clear();
+  std::string typedNow;
+  typedNow.swap(typedText);
   const bool force = typedNow == "(" || typedNow == ",";
   bool pickerOpened = false;
   if (tilePicker.open || colourPicker.open) {
