@@ -39,7 +39,7 @@ TEST(Base64, LengthIsFourPerThreeBytesRoundedUp) {
 }
 
 TEST(Base64, AgreesWithPythonOnRandomBytes) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found; the base64 cross-check needs it";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found; the base64 cross-check needs it";
   klu::testing::TempDir dir;
   std::mt19937 random(5);
   std::string expected;

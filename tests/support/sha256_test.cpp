@@ -111,7 +111,7 @@ TEST(Sha256, PaddingTakesOneOrTwoBlocks) {
 
 TEST(Sha256, AgreesWithSha256sumAroundBlockBoundaries) {
   klu::testing::TempDir dir;
-  if (!klu::testing::runCommand("command -v sha256sum >/dev/null")) GTEST_SKIP() << "sha256sum is not installed";
+  if (!klu::testing::runCommand("command -v sha256sum >/dev/null")) GTEST_FAIL() << "sha256sum is not installed";
   std::mt19937 random(11);
   for (size_t length : {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 127, 128, 1000, 65537}) {
     SCOPED_TRACE(length);

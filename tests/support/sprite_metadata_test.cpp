@@ -473,7 +473,7 @@ TEST(SpriteMetaRoundTripTest, FileInItsWrittenFormComesBackUnchanged) {
 
 // python3 reads what we write, and means by it what we mean.
 TEST(SpriteMetaPythonTest, PythonReadsTheWrittenFile) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found; the JSON cross-check needs it";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found; the JSON cross-check needs it";
   SpriteMeta m = defaults();
   m.gridSize = 16;
   m.palette = "a/b\t\x01\x7f\"\\\xC3\xA9\xFF";

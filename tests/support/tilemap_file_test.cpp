@@ -231,7 +231,7 @@ open(sys.argv[2], "w").write(json.dumps(doc, indent=2, sort_keys=True, separator
 print("size %d %d" % (rows, cols))
 print("\n".join(expect))
 )", {"7", dir.path() + "/a.tilemap"});
-  if (!listing) GTEST_SKIP() << "python3 is not available";
+  if (!listing) GTEST_FAIL() << "python3 is not available";
   std::ifstream in(dir.path() + "/a.tilemap");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const TilemapFile f = parseTilemap(text);

@@ -43,7 +43,7 @@ TEST(Uuid, ManyDrawsDoNotRepeat) {
 }
 
 TEST(Uuid, AgreesWithSplitMix64InPython) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found; the SplitMix64 cross-check needs it";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found; the SplitMix64 cross-check needs it";
   const char* script = R"(
 import sys
 M = (1 << 64) - 1

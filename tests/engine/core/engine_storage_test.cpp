@@ -178,7 +178,7 @@ TEST(EngineStoredValues, WhatIsWrittenReadsBackTheSame) {
 
 TEST(EngineStoredValues, TheWrittenTextIsJsonThatPythonReads) {
   const std::string python = KELTO_PYTHON3;
-  if (python.empty()) GTEST_SKIP() << "python3 is not available to check the JSON";
+  if (python.empty()) GTEST_FAIL() << "python3 is not available to check the JSON";
   Values written;
   written["a"] = make(StoredValue::Int, -7);
   written["b\t"] = make(StoredValue::Float, 0, 1.0 / 3);

@@ -91,7 +91,7 @@ TEST_F(HostMath, EveryFunctionAgreesWithPythonsMathModule) {
     program += std::string("print(repr(") + (c.python ? c.python : c.kelto) + "))\n";
   }
   const auto want = python_lines(program);
-  if (!want) GTEST_SKIP() << "python3 is not available";
+  if (!want) GTEST_FAIL() << "python3 is not available";
   ASSERT_EQ(want->size(), expressions.size());
   const std::vector<std::string> got = results(expressions);
   for (size_t i = 0; i < expressions.size(); ++i) EXPECT_EQ(got[i], (*want)[i]) << expressions[i];

@@ -95,7 +95,7 @@ print(repr(g.next() * 2.0 ** -32))
 
 TEST_F(HostRandom, DrawsFollowTheGeneratorModel) {
   const auto want = python_lines(kModel);
-  if (!want) GTEST_SKIP() << "python3 is not available";
+  if (!want) GTEST_FAIL() << "python3 is not available";
   load("def draws():\n"
        "    out = [random.randint(1, 7) for _ in range(20)]\n"
        "    more = [random.randint(-5, 5) for _ in range(20)]\n"

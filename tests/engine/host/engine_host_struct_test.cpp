@@ -94,7 +94,7 @@ TEST_F(HostStruct, PackedBytesAgreeWithPythonsStructModule) {
     program += std::string("print(repr(struct.pack(") + (c.python ? c.python : c.kelto) + ").hex()))\n";
   }
   const auto want = python_lines(program);
-  if (!want) GTEST_SKIP() << "python3 is not available";
+  if (!want) GTEST_FAIL() << "python3 is not available";
   ASSERT_EQ(want->size(), expressions.size());
   const std::vector<std::string> got = packed(expressions);
   for (size_t i = 0; i < expressions.size(); ++i) EXPECT_EQ(got[i], (*want)[i]) << expressions[i];
@@ -110,7 +110,7 @@ TEST_F(HostStruct, UnpackAgreesWithPythonWhereValuesFitIn32Bits) {
                "print(repr(struct.unpack(f, bytes(range(200, 200 - struct.calcsize(f), -1)))))\n";
   }
   const auto want = python_lines(program);
-  if (!want) GTEST_SKIP() << "python3 is not available";
+  if (!want) GTEST_FAIL() << "python3 is not available";
   ASSERT_EQ(want->size(), std::size(formats));
   load(source);
   for (size_t i = 0; i < std::size(formats); ++i) {

@@ -133,7 +133,7 @@ TEST(HouseArt, PixelAndOneBitNeedEveryRoleToKeepItsHouseSprite) {
 }
 
 TEST(HouseArt, TheDataFileIsWhatTheDrawingScriptWrites) {
-  if (testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   const std::string root = std::string(KELTO_TEST_DATA_DIR) + "/../..";
   const auto out = testing::runCommand(testing::python3() + " '" + root + "/tools/draw-house-sprites' --check 2>&1");
   EXPECT_TRUE(out.has_value()) << "project/art/house_pixels.cpp differs from tools/draw-house-sprites";

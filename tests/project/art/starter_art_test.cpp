@@ -119,7 +119,7 @@ TEST(StarterArt, EveryStyleDrawsEveryStartersRolesInThePalettesColours) {
       }
     }
   }
-  if (testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   dir.write("manifest.txt", manifest);
   const auto out = testing::runPython(dir, kChecker, {dir.path() + "/manifest.txt", dir.path()});
   ASSERT_TRUE(out.has_value()) << "python3 with PIL did not run";

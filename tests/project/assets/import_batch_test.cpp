@@ -304,7 +304,7 @@ TEST(Import, EveryPictureFormatTheShellDecodes) {
 
 TEST(Import, FontsBecomeBitmapFonts) {
   const std::vector<uint8_t> ttf = readFile(kDejaVu);
-  if (ttf.empty()) GTEST_SKIP() << "fonts-dejavu-core is missing";
+  if (ttf.empty()) GTEST_FAIL() << "fonts-dejavu-core is missing";
   Session session;
   {
     ImportBatch batch(session.assets());
@@ -339,7 +339,7 @@ TEST(Import, FontsBecomeBitmapFonts) {
 
 TEST(Import, ADamagedFontAddsNothing) {
   const std::vector<uint8_t> ttf = readFile(kDejaVu);
-  if (ttf.empty()) GTEST_SKIP() << "fonts-dejavu-core is missing";
+  if (ttf.empty()) GTEST_FAIL() << "fonts-dejavu-core is missing";
   Session session;
   project_test::putText(session, "keep.md", "k");
   const uint32_t revision = session.revision();
@@ -357,7 +357,7 @@ TEST(Import, ADamagedFontAddsNothing) {
 
 TEST(Import, AFontsCompanionNamesAreFreeByCaseToo) {
   const std::vector<uint8_t> ttf = readFile(kDejaVu);
-  if (ttf.empty()) GTEST_SKIP() << "fonts-dejavu-core is missing";
+  if (ttf.empty()) GTEST_FAIL() << "fonts-dejavu-core is missing";
   Session session;
   project_test::putText(session, "F.FONT.PNG", "x");
   ImportBatch batch(session.assets());

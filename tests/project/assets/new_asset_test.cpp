@@ -142,7 +142,7 @@ TEST(NewAsset, FontsFromTrueType) {
   std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   NewAssetRequest r = request(2, "Title");
   r.fontSource.assign(std::istreambuf_iterator<char>(in), {});
-  if (r.fontSource.empty()) GTEST_SKIP() << "fonts-dejavu-core is missing";
+  if (r.fontSource.empty()) GTEST_FAIL() << "fonts-dejavu-core is missing";
   const auto files = klu::newAssetFiles(r);
   ASSERT_EQ(namesOf(files), (std::vector<std::string>{"Title.font.json", "Title.font.png", "Title.ttf"}));
   EXPECT_EQ(files[2].bytes, r.fontSource);

@@ -33,7 +33,7 @@ TEST(Credits, WrittenFilesReadBackToTheSameBytes) {
   EXPECT_EQ(credits.thanks, "Mum\nand Dad");
   EXPECT_EQ(credits.write(), text);
   // python3's json reads it as the same document.
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found";
   klu::testing::TempDir dir;
   const std::string path = dir.write("c.json", text);
   auto out = klu::testing::runPython(dir, "import json,sys\nd=json.load(open(sys.argv[1]))\nprint(sorted(d['files']), d['files']['A1']['note'], d['tool'])", {path});

@@ -139,7 +139,7 @@ TEST(FontFiles, UnknownMembersSurviveAndBuiltinSourceIsWrittenAsBuiltin) {
 }
 
 TEST(FontFiles, WrittenTextIsWhatPythonReads) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   FontDocument font;
   ASSERT_TRUE(loadText(font,
                        "{\"name\":\"T\\u00e9\",\"size\":12,\"glyphs\":{\"10\":{\"x\":1},\"9\":{\"advance\":4}},"

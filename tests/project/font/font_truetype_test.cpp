@@ -35,13 +35,13 @@ class TrueType : public ::testing::Test {
  protected:
   void SetUp() override {
     font_ = readFile(kDejaVu);
-    if (font_.empty()) GTEST_SKIP() << "fonts-dejavu-core is missing";
+    if (font_.empty()) GTEST_FAIL() << "fonts-dejavu-core is missing";
   }
   std::vector<uint8_t> font_;
 };
 
 TEST_F(TrueType, MetricsAndBoxesAgreeWithFontTools) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   AtlasRequest request;
   request.size = 16;
   request.codePoints = ascii();

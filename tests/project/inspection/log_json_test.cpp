@@ -60,7 +60,7 @@ TEST(RunLogJson, ScriptErrorsAlwaysHaveTheirEightMembers) {
 }
 
 TEST(RunLogJson, Python3ReadsThemBack) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 was not found";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 was not found";
   ConsoleLine line;
   line.text = "tab\there\nnew \x01 \xc3\xa9";
   line.source = "main";

@@ -228,7 +228,7 @@ TEST(ValueJson, PathsLeadIntoRecordedValues) {
 }
 
 TEST(ValueJson, Python3ReadsTheValues) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 was not found";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 was not found";
   HistoryGame g;
   kelto_script::DictObject* d = g.vm->new_dict_object(8, false);
   g.vm->dict_set(d, g.str("caf\xc3\xa9\n"), g.list({Value::from_float(-0.0), Value::from_vector2(0.5f, -2)}));

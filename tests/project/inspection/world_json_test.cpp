@@ -126,7 +126,7 @@ TEST(WorldJson, FiltersCountMatchesAndTheLimitCountsShown) {
 }
 
 TEST(WorldJson, Python3ReadsTheWorld) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 was not found";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 was not found";
   World world;
   world.setNameHashHook(world_test::hashHook());
   ASSERT_TRUE(world_test::declare(world, "Stats", {{"label", kFieldStr}, {"hp", kFieldInt}}));

@@ -295,7 +295,7 @@ for i in z.infolist():
 )PY";
 
 TEST(PackageWriter, PythonZipfileAndUnzipReadBothPackages) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found";
   Session s;
   ASSERT_TRUE(project_test::loadFixture(s, "demo"));
   putText(s, "caf\xc3\xa9.png", "accented name");

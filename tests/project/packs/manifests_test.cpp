@@ -155,7 +155,7 @@ TEST(PackArchive, EntriesPassedOverAndSortedByBytes) {
                               {"dir/.keep", bytesOf("kept")},
                               {"../escape.png", bytesOf("e")},
                               {"dir/a\\b.png", bytesOf("bs")}});
-  if (zip.empty()) GTEST_SKIP() << "python3 not found";
+  if (zip.empty()) GTEST_FAIL() << "python3 not found";
   std::vector<klu::packs::PackFile> files;
   ASSERT_TRUE(klu::packs::importArchive(zip.data(), zip.size(), files));
   std::vector<std::string> names;
@@ -189,7 +189,7 @@ TEST(PackManifest, AnUnreadableArchiveStillRegistersAPackNotInstalled) {
 TEST(PackManifest, ASecondRegistrationReplacesTheFirstAndKeepsWhatTheCatalogueKnows) {
   klu::packs::clear();
   const auto zip = pythonZip({{"hero.png", pngOf(8, 8, 0xFF00FFFF)}});
-  if (zip.empty()) GTEST_SKIP() << "python3 not found";
+  if (zip.empty()) GTEST_FAIL() << "python3 not found";
   ASSERT_TRUE(registerText(R"({"id":"m","title":"middle"})"));
   ASSERT_TRUE(registerText(R"({"id":"p","title":"aaa"})", zip));
   klu::packs::Pack* first = klu::packs::findPack("p");
@@ -216,7 +216,7 @@ TEST(MechanicManifest, CoverOnlyFromTheTopAndDigestsChecked) {
   const auto data = bytesOf("level data");
   const std::string digest = klu::sha256Hex(data.data(), data.size());
   const auto folderCover = pythonZip({{"art/cover.png", pngOf(32, 18, 0xFFFFFFFF)}, {"jump.py", bytesOf("x = 1\n")}});
-  if (folderCover.empty()) GTEST_SKIP() << "python3 not found";
+  if (folderCover.empty()) GTEST_FAIL() << "python3 not found";
   ASSERT_TRUE(registerText(R"({"kind":"mechanic","id":"jump"})", folderCover));
   EXPECT_EQ(klu::packs::findMechanic("jump")->coverId, 0);
   EXPECT_TRUE(klu::packs::findMechanic("jump")->filesRead);

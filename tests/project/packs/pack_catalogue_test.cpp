@@ -214,7 +214,7 @@ class PackDelivery : public PackCatalogue {
 };
 
 TEST_F(PackDelivery, RightBytesInstallThePack) {
-  if (archive.empty()) GTEST_SKIP() << "python3 not found";
+  if (archive.empty()) GTEST_FAIL() << "python3 not found";
   EXPECT_EQ(deliver("p", manifest, archive), klu::packs::kDelivered);
   EXPECT_EQ(klu::packs::packState("p"), klu::packs::kStateInstalled);
   const klu::packs::Pack* p = klu::packs::findPack("p");
@@ -232,7 +232,7 @@ TEST_F(PackDelivery, RightBytesInstallThePack) {
 }
 
 TEST_F(PackDelivery, SwappedUnknownAndForeignBytesAreRefused) {
-  if (archive.empty()) GTEST_SKIP() << "python3 not found";
+  if (archive.empty()) GTEST_FAIL() << "python3 not found";
   EXPECT_EQ(deliver("p", archive, manifest), klu::packs::kDeliverDamaged);
   EXPECT_EQ(klu::packs::findPack("p")->failureReason, klu::packs::kFailureDamaged);
   EXPECT_EQ(deliver("nobody", manifest, archive), klu::packs::kDeliverNotListed);

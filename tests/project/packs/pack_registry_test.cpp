@@ -40,7 +40,7 @@ TEST(PackRegistry, ThumbnailsOnlyUpToTheSideLimitAndTheLargestImageGivesTheCover
                                          {"huge.png", big},
                                          {"broken.png", pack_test::bytesOf("not a png")},
                                          {"x.font.png", pngOf(900, 900, 0xFFFFFFFF)}});
-  if (zip.empty()) GTEST_SKIP() << "python3 not found";
+  if (zip.empty()) GTEST_FAIL() << "python3 not found";
   ASSERT_TRUE(registerText(R"({"id":"art"})", zip));
   const klu::packs::Pack* pack = klu::packs::findPack("art");
   ASSERT_NE(pack, nullptr);
@@ -68,7 +68,7 @@ TEST(PackRegistry, ThumbnailsOnlyUpToTheSideLimitAndTheLargestImageGivesTheCover
 TEST(PackRegistry, EqualAreasGiveTheCoverToTheFirstByName) {
   klu::packs::clear();
   const auto zip = pack_test::pythonZip({{"b.png", pngOf(32, 18, 0x0000FFFF)}, {"a.png", pngOf(18, 32, 0x00FF00FF)}});
-  if (zip.empty()) GTEST_SKIP() << "python3 not found";
+  if (zip.empty()) GTEST_FAIL() << "python3 not found";
   ASSERT_TRUE(registerText(R"({"id":"art"})", zip));
   KLUImage image{};
   ASSERT_NE(klu::packs::coverPicture(klu::packs::findPack("art")->coverId, &image), nullptr);

@@ -102,7 +102,7 @@ TEST(StoredValues, TheSessionsFileIsJsonThatPythonReadsBack) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(s.sessionWrites(), 1);
   EXPECT_NE(s.revision(), revision);
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   klu::testing::TempDir dir;
   const std::string path = dir.write("storage.json", file->data(), file->size());
   const auto out = klu::testing::runPython(

@@ -83,7 +83,7 @@ inline std::optional<std::vector<std::string>> python_outcomes(
 // Every expression gives what python3 gives for it.
 inline void expect_python_agrees(const std::vector<std::string>& expressions,
                                  const std::string& prelude = "") {
-  if (!python_available()) GTEST_SKIP() << "python3 not found (KELTO_PYTHON3 is empty)";
+  if (!python_available()) GTEST_FAIL() << "python3 not found (KELTO_PYTHON3 is empty)";
   const auto expected = python_outcomes(expressions, prelude);
   ASSERT_TRUE(expected.has_value()) << "python3 failed";
   ASSERT_EQ(expected->size(), expressions.size());

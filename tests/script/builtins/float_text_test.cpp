@@ -144,7 +144,7 @@ int expect_texts_as_pythons_repr(const std::vector<double>& values) {
 }
 
 TEST(FloatText, AgreesWithPythonsRepr) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   const int differing = expect_texts_as_pythons_repr(sample_doubles());
   EXPECT_GT(differing, 0);
   EXPECT_LT(differing, 200);

@@ -119,7 +119,7 @@ TEST(FromFloat32, FloatsOfEveryPlaceWidenAsTheSearchDoes) {
 // Python finds the shortest %g text (1 to 9 digits) that reads back as the
 // same 32-bit float; the widened double is that text read as a double.
 TEST(FromFloat32, AgreesWithTheShortestDecimalFoundByPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   std::mt19937 random(11);
   std::vector<float> floats;
   while (floats.size() < 4000) {
@@ -208,7 +208,7 @@ TEST(CompareNumbers, ComparesIntsAndFloatsExactly) {
 
 // Python compares ints with floats exactly too.
 TEST(CompareNumbers, AgreesWithPythonOnIntsAgainstFloats) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   std::mt19937_64 random(3);
   struct Pair { std::int64_t i; double f; };
   std::vector<Pair> pairs;
@@ -413,7 +413,7 @@ TEST(IntArithmetic, ShiftsRefuseLostBits) {
 // unbounded ints: whatever Python's answer fits in 64 bits, ours agrees;
 // when it does not, ours refuses.
 TEST(IntArithmetic, AgreesWithPythonWhereverTheResultFits) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   std::mt19937_64 random(5);
   std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
   const std::int64_t edges[] = {0, 1, -1, 2, -2, 7, -7, kMax, kMin, kMax - 1, kMin + 1,

@@ -277,7 +277,7 @@ TEST(DecodeUtf8, OneCodePointPerCharacter) {
 
 // A table of values and specs formatted here and by python3's format().
 TEST_F(FormatSpecTest, AgreesWithPythonFormat) {
-  if (!python_available()) GTEST_SKIP() << "python3 not found: the differential cases are skipped";
+  if (!python_available()) GTEST_FAIL() << "python3 not found";
   struct Literal {
     Value value;
     const char* python;

@@ -398,7 +398,7 @@ ModuleInterface random_record(std::mt19937& rng) {
 
 TEST(InterfaceJson, PythonReadsEveryTextBackToTheRecord) {
   const std::string python = KELTO_PYTHON3;
-  if (python.empty()) GTEST_SKIP() << "python3 was not found; the JSON oracle cannot run";
+  if (python.empty()) GTEST_FAIL() << "python3 was not found; the JSON oracle cannot run";
 
   std::vector<ModuleInterface> records = {ModuleInterface{}, example_record(),
                                           extract_source(read_file(std::string(KELTO_TEST_DATA_DIR) +

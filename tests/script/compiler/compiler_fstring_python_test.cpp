@@ -140,7 +140,7 @@ class PieceReader {
 
 TEST(CompilerFStringPython, PiecesMatchCPython) {
   if (std::string(KELTO_PYTHON3).empty()) {
-    GTEST_SKIP() << "python3 was not found when the tests were configured; f-string pieces "
+    GTEST_FAIL() << "python3 was not found when the tests were configured; f-string pieces "
                     "are not checked against CPython";
   }
   const std::filesystem::path samples =

@@ -76,7 +76,7 @@ std::string describe(const Program& program) {
 
 TEST(CompilerScopePython, LocalsAndCapturesMatchCPython) {
   if (std::string(KELTO_PYTHON3).empty()) {
-    GTEST_SKIP() << "python3 was not found when the tests were configured; scopes are not "
+    GTEST_FAIL() << "python3 was not found when the tests were configured; scopes are not "
                     "checked against CPython";
   }
   const std::filesystem::path file =

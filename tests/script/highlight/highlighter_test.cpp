@@ -196,7 +196,7 @@ std::string pythonComments(const std::string& source) {
 }
 
 TEST(Highlighter, CommentSpansAgreeWithPythonsTokenizer) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   const std::string source =
       "x = 1  # one\n"
       "s = 'a # b'  # two\n"

@@ -123,7 +123,7 @@ std::map<std::string, std::string> python_verdicts(const std::vector<CorpusFile>
 
 TEST(ParserCorpus, CPythonAgreesWithTheCorpusGroups) {
   if (std::string(KELTO_PYTHON3).empty()) {
-    GTEST_SKIP() << "python3 was not found when the tests were configured; the corpus is "
+    GTEST_FAIL() << "python3 was not found when the tests were configured; the corpus is "
                     "not checked against CPython's parser";
   }
   const std::vector<CorpusFile> files = load_corpus();

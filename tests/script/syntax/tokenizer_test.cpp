@@ -629,7 +629,7 @@ TEST(Tokenizer, NumbersIgnoreTheProcessLocale) {
       break;
     }
   }
-  if (!chosen) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!chosen) GTEST_FAIL() << "no locale with a decimal comma is installed";
   SymbolTable symbols;
   const TokenizeResult r = tokenize("1.5 2.25e1 0.1", symbols);
   std::setlocale(LC_ALL, "C");
@@ -641,7 +641,7 @@ TEST(Tokenizer, NumbersIgnoreTheProcessLocale) {
 
 // python3 reads decimal float text with correct rounding, as strtod does.
 TEST(Tokenizer, FloatValuesMatchPython) {
-  if (std::strlen(KELTO_PYTHON3) == 0) GTEST_SKIP() << "python3 not found";
+  if (std::strlen(KELTO_PYTHON3) == 0) GTEST_FAIL() << "python3 not found";
   const char* texts[] = {"0.1", "2.675", "1e23", "8.98846567431158e307", "2.2250738585072011e-308",
                          "123.456e-7", "9007199254740993.0", "0.30000000000000004", "1e308",
                          "5e-324", "1.7976931348623157e308", "3.0e-5", "271828182845904523536.0"};
@@ -665,7 +665,7 @@ TEST(Tokenizer, FloatValuesMatchPython) {
 // On a valid program, token texts and positions agree with Python's own
 // tokenizer (columns there count characters from 0).
 TEST(Tokenizer, TokenPositionsMatchPython) {
-  if (std::strlen(KELTO_PYTHON3) == 0) GTEST_SKIP() << "python3 not found";
+  if (std::strlen(KELTO_PYTHON3) == 0) GTEST_FAIL() << "python3 not found";
   const std::string program =
       "def move(e, dx=1.5):\n"
       "    # step the entity\n"

@@ -214,7 +214,7 @@ TEST_F(Operators, EngineVectorsWorkComponentWiseInTheirOwnType) {
 // fits 64 bits; floor division of floats (floor of the quotient here) and
 // Python's exact true division of huge ints are left out.
 TEST_F(Operators, NumberArithmeticAgreesWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   struct Sample { Value v; std::string literal; };
   std::vector<Sample> samples;
   std::mt19937_64 random(17);
@@ -338,7 +338,7 @@ TEST_F(Operators, ComparisonsOrderNumbersExactlyAndSetsBySubset) {
 
 // Orderings and equality of numbers, strs, lists and tuples against Python.
 TEST_F(Operators, ComparisonsAgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   struct Sample { Value v; const char* literal; };
   const Sample samples[] = {
       {i(1), "1"}, {i(2), "2"}, {i((std::int64_t{1} << 53) + 1), "2**53 + 1"},
@@ -563,7 +563,7 @@ TEST_F(Subscripts, ReadByIndexKeyAndSlice) {
 
 // Slices of lists and strs with every kind of bound against Python.
 TEST_F(Subscripts, SlicesAgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   const char* text = "a\xC3\xA9\xE2\x82\xACz\xF0\x9F\x98\x80q";  // six characters
   const Value s = str(text);
   const Value l = list({i(0), i(1), i(2), i(3), i(4), i(5), i(6)});

@@ -99,7 +99,7 @@ TEST(VmPythonCorpus, CorpusIsPresent) {
 
 TEST(VmPythonCorpus, EveryProgramPrintsWhatPythonPrints) {
   if (std::string(KELTO_PYTHON3).empty())
-    GTEST_SKIP() << "python3 not found (KELTO_PYTHON3 is empty): no oracle for the corpus";
+    GTEST_FAIL() << "python3 not found (KELTO_PYTHON3 is empty): no oracle for the corpus";
   for (const fs::path& file : corpus_files()) {
     SCOPED_TRACE(file.filename().string());
     std::vector<std::string> expected;

@@ -66,7 +66,7 @@ void expectSamePictures(const Builds& b, const std::vector<unsigned>& frames) {
 // mechanics, so frame 1 of each holds it, at the project's 240 by 160.
 TEST(ExportedGames, AMechanicsStartHookRunsInBothBuilds) {
   XServer x;
-  if (!x.ok()) GTEST_SKIP() << "no Xvfb";
+  if (!x.ok()) GTEST_FAIL() << "no Xvfb";
   std::vector<uint8_t> project;
   ASSERT_TRUE(loadFolderAsReproduciblePackage(std::string(KELTO_TEST_DATA_DIR) + "/builds/beacon", project));
   ScratchFolder scratch;
@@ -87,7 +87,7 @@ TEST(ExportedGames, AMechanicsStartHookRunsInBothBuilds) {
 // both builds and played to frames 1, 60 and 300.
 TEST(ExportedGames, TheShippedStartersAndGamesPlayAsThePreview) {
   XServer x;
-  if (!x.ok()) GTEST_SKIP() << "no Xvfb";
+  if (!x.ok()) GTEST_FAIL() << "no Xvfb";
   const std::string program = keltoProgram();
   const std::string resources = program.substr(0, program.find_last_of('/')) + "/resources/";
   const std::vector<unsigned> frames = {1, 60, 300};

@@ -49,7 +49,7 @@ TEST(SoundPanesRender, TheSoundEffectPaneInTheTray) {
 // whole label, neither cut at a glyph nor shortened, where the header is wide.
 TEST(SoundPanesRender, TheAudioFxPillShowsItsWholeLabelInTheSystemsFonts) {
   TextSystem text;
-  if (!text.init(makeSystemFontLookup())) GTEST_SKIP() << "no system fonts";
+  if (!text.init(makeSystemFontLookup())) GTEST_FAIL() << "no system fonts";
   for (float width : {392.0f, 440.0f, 520.0f, 613.0f}) {
     auto s = klu::test::makeSoundScene(width < 400 ? "bank_empty" : "bank", width, 520, false, false);
     s->view->measure = text.measureHook();

@@ -52,7 +52,7 @@ TEST(SpriteSheetsRender, ExportSheetWithoutAnimations) {
 // description lie inside their card, clear of its edge.
 TEST(SpriteSheetsRender, TheKindCardsKeepTheirTextsInsideWithTheSystemsFonts) {
   TextSystem text;
-  if (!text.init(makeSystemFontLookup())) GTEST_SKIP() << "no system fonts";
+  if (!text.init(makeSystemFontLookup())) GTEST_FAIL() << "no system fonts";
   SpritePane pane(760, 560, false, false);
   pane.view.measure = text.measureHook();
   dressSpritePane(pane);

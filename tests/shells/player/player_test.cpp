@@ -90,7 +90,7 @@ std::vector<std::vector<uint8_t>> sessionFrames(const std::vector<uint8_t>& pack
 
 TEST(DesktopBuild, UnpackedAndRunItCapturesTheSessionsFrames) {
   test::XServer x;
-  if (!x.ok()) GTEST_SKIP() << "no Xvfb";
+  if (!x.ok()) GTEST_FAIL() << "no Xvfb";
   std::vector<uint8_t> package;
   ASSERT_TRUE(readWholeFile(programFolder() + "/resources/Platformer.kelto", package));
   ExportPlaces places{programFolder(), "", programFolder() + "/resources"};
@@ -242,9 +242,9 @@ TEST(DesktopBuild, ThePlayerDrawsOnlyWhenThePictureChanges) {
 // the person closes it.
 TEST(DesktopBuild, AScriptErrorLeavesTheWindowOpenOnItsTextUntilItIsClosed) {
   test::XServer x;
-  if (!x.ok()) GTEST_SKIP() << "no Xvfb";
+  if (!x.ok()) GTEST_FAIL() << "no Xvfb";
   if (access("/usr/bin/import", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
-    GTEST_SKIP() << "import or xdotool is missing";
+    GTEST_FAIL() << "import or xdotool is missing";
   const test::ScratchFolder scratch;
   const std::string root = scratch.path.string();
   const std::string executable = unpackedBuild(std::string(KELTO_TEST_DATA_DIR) + "/player/stops", root);

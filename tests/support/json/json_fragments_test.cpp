@@ -80,7 +80,7 @@ TEST(JsonFragments, NumbersAreWrittenAsPercentFifteenG) {
 }
 
 TEST(JsonFragments, Python3ReadsTheTextsBack) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 was not found";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 was not found";
   const std::vector<std::string> texts = {"plain", "quote \" back \\ slash", "lines\n\r\t", std::string("\0\x01\x1f", 3),
                                           "\xc3\xa9\xf0\x9f\x98\x80", "/"};
   std::string object = "{";

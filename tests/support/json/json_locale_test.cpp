@@ -42,7 +42,7 @@ class DecimalCommaLocale : public ::testing::Test {
 };
 
 TEST_F(DecimalCommaLocale, ReadersAndWritersKeepTheDecimalPoint) {
-  if (!active_) GTEST_SKIP() << "no decimal-comma locale is installed (de_DE.UTF-8 via localedef)";
+  if (!active_) GTEST_FAIL() << "no decimal-comma locale is installed (de_DE.UTF-8 via localedef)";
   const std::string text = "{\"x\":0.5,\"y\":-1.25e-3,\"z\":[3,1e21]}";
   JsonValue value;
   ASSERT_TRUE(klu::parseJson(text.data(), text.size(), value));

@@ -16,7 +16,7 @@
 namespace {
 
 #define REQUIRE_PYTHON(run)                                                       \
-  if (!(run).available) GTEST_SKIP() << "python3 was not found; the oracle is skipped"
+  if (!(run).available) GTEST_FAIL() << "python3 was not found; the oracle is skipped"
 
 // Documents made by python's own writer, separated by NUL bytes.
 const char* kGenerate = R"PY(

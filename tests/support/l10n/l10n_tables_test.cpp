@@ -73,7 +73,7 @@ std::string keyText(const char* english) {
 
 TEST(L10nTables, RowsComeOutSortedByKeyAndEncodedExactly) {
   const std::string tool = toolPath();
-  if (tool.empty() || tool.find('\'') != std::string::npos) GTEST_SKIP() << "table maker not found";
+  if (tool.empty() || tool.find('\'') != std::string::npos) GTEST_FAIL() << "table maker not found";
   const ToolRun run = makeTables(tool,
                              "# a comment\n"
                              "today\taujourd'hui\n"
@@ -113,7 +113,7 @@ TEST(L10nTables, RowsComeOutSortedByKeyAndEncodedExactly) {
 
 TEST(L10nTables, BadFilesStopTheBuildWithFileAndLine) {
   const std::string tool = toolPath();
-  if (tool.empty() || tool.find('\'') != std::string::npos) GTEST_SKIP() << "table maker not found";
+  if (tool.empty() || tool.find('\'') != std::string::npos) GTEST_FAIL() << "table maker not found";
   struct Case {
     const char* name;
     const char* french;

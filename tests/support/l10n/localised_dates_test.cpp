@@ -42,7 +42,7 @@ TEST(LocalisedDates, SecondsAreTruncatedTowardZero) {
 }
 
 TEST(LocalisedDates, DatesMatchPythonDatetimeAcrossItsYears) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found: no datetime oracle";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found: no datetime oracle";
   std::vector<int64_t> times = {
       0,           -1,          951782400,   951868800,    4107542399,  4107542400,
       -2208988800, -2203891200, 253402300799, -62135596800, 1709164800, 68169600,

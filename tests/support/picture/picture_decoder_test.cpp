@@ -31,7 +31,7 @@ int channelGap(uint32_t a, uint32_t b) {
 const char* kConvert = "/usr/bin/convert";
 
 TEST(PictureDecoder, EveryFormatDecodesToTheSamePixels) {
-  if (!klu::testing::runCommand(std::string(kConvert) + " -version")) GTEST_SKIP() << "ImageMagick not installed";
+  if (!klu::testing::runCommand(std::string(kConvert) + " -version")) GTEST_FAIL() << "ImageMagick not installed";
   struct Case {
     const char* file;
     const char* options;

@@ -228,7 +228,7 @@ TEST(TextFunctions, DecodeUtf8ReadsWhatIsThereAndReplacesTheRest) {
 }
 
 TEST(TextFunctions, Utf16CountsAgreeWithPython) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found; the UTF-16 cross-check needs it";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found; the UTF-16 cross-check needs it";
   const std::vector<std::string> texts = {"", "plain", kEAcute + "t" + kEAcute, kEmoji + kEmoji + "x",
                                           "\xE4\xB8\xAD\xE6\x96\x87", kFlagPartA + kFlagPartB + "e" + kAcute};
   klu::testing::TempDir dir;

@@ -140,7 +140,7 @@ TEST(StoredZipWriter, ArchiveReadsBackThroughLibzip) {
 }
 
 TEST(StoredZipWriter, PythonZipfileReadsTheArchive) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 not found; the zipfile cross-check needs it";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 not found; the zipfile cross-check needs it";
   const auto entries = projectEntries();
   const auto archive = klu::writeStoredZip(entries, 1709214331);
   klu::testing::TempDir dir;

@@ -121,7 +121,7 @@ TEST(NewAssetRows, AFontFromAFileAsksForTheFileAndTakesOnlyAFont) {
   EXPECT_EQ(s.sheet.nameMessage, "Choose a font file first.");
   std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
   const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (font.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  if (font.empty()) GTEST_FAIL() << "DejaVu Sans is not installed";
   EXPECT_EQ(klu_view_font_file(&s.handle, "/fonts/Title.OTF", font.data(), int(font.size())), 1);
   EXPECT_EQ(s.sheet.fontFileName, "Title.OTF");
   EXPECT_EQ(s.sheet.request.fontSourceType, "otf");

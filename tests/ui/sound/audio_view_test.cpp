@@ -86,7 +86,7 @@ struct Decoded {
 
 TEST(AudioView, OggModuleAndMidiPeaksMatchPythonOverTheDecodedSamples) {
   std::string ogg = oggFixture(1, 44100, 1.0);
-  if (ogg.empty()) GTEST_SKIP() << "oggenc is not installed";
+  if (ogg.empty()) GTEST_FAIL() << "oggenc is not installed";
   const Decoded cases[] = {
       {"music/sine.ogg", ogg, sound::kSourceOgg, "OGG Vorbis", "OGG \xC2\xB7 0:01 \xC2\xB7 mono"},
       {"music/tune.mod", tune(), sound::kSourceTracker, "Tracker", "MOD \xC2\xB7 4 channels \xC2\xB7 "},

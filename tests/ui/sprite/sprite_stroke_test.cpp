@@ -65,7 +65,7 @@ struct StrokeCase {
 class StrokeAgainstReference : public ::testing::TestWithParam<StrokeCase> {};
 
 TEST_P(StrokeAgainstReference, PixelsMatch) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   const StrokeCase& c = GetParam();
   constexpr int kW = 32, kH = 24;
   PaneDriver pane;

@@ -171,7 +171,7 @@ TEST(SfxSynth, TheWavHoldsTheSamplesAndSoxReadsIt) {
   ASSERT_EQ(back.samples.size(), s.size());
   for (size_t i = 0; i < s.size(); i++) ASSERT_EQ(back.samples[i], std::trunc(s[i] * 32767.0f) / 32768.0f) << i;
 
-  if (std::system("command -v soxi > /dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
+  if (std::system("command -v soxi > /dev/null 2>&1") != 0) GTEST_FAIL() << "sox is not installed";
   std::string path = fixtures::writeTempFile("sfx_laser.wav", wav);
   ASSERT_FALSE(path.empty());
   std::string command = "soxi -t '" + path + "' && soxi -r '" + path + "' && soxi -c '" + path + "' && soxi -b '" +

@@ -108,7 +108,7 @@ TEST(SoundBank, SavingWhatWasLoadedGivesTheSameBytes) {
 
 TEST(SoundBank, PythonsZipfileReadsTheBank) {
   const std::string python = KELTO_PYTHON3;
-  if (python.empty()) GTEST_SKIP() << "python3 is not installed";
+  if (python.empty()) GTEST_FAIL() << "python3 is not installed";
   SoundBank bank = sampleBank();
   std::vector<uint8_t> bytes = bank.save(kBankSavedAt);
   std::string path = fixtures::writeTempFile("bank_test.soundbank", bytes);

@@ -9,7 +9,7 @@
 
 TEST(VorbisDecoder, AMonoStreamPlaysInBothEars) {
   const std::string ogg = oggFixture(1, 44100, 0.25);
-  if (ogg.empty()) GTEST_SKIP() << "oggenc is not available";
+  if (ogg.empty()) GTEST_FAIL() << "oggenc is not available";
   KlVorbisDecoder d(reinterpret_cast<const unsigned char*>(ogg.data()), ogg.size());
   ASSERT_TRUE(d.ok());
   EXPECT_EQ(d.sampleRate(), 44100);

@@ -91,7 +91,7 @@ TEST(SampleUtilities, DecodeOggRefusesOtherBytesAndReadsAnEncodedFile) {
   EXPECT_FALSE(klu::sound::decodeOgg(nullptr, 10, out));
   EXPECT_EQ(out.samples, std::vector<float>{3.0f});
   const std::string ogg = oggFixture(1, 22050, 0.5);
-  if (ogg.empty()) GTEST_SKIP() << "oggenc is not available";
+  if (ogg.empty()) GTEST_FAIL() << "oggenc is not available";
   ASSERT_TRUE(klu::sound::decodeOgg(ogg.data(), int32_t(ogg.size()), out));
   EXPECT_EQ(out.channels, 1);
   EXPECT_EQ(out.sampleRate, 22050);

@@ -101,7 +101,7 @@ TEST(Wav, TheReaderRefusesWhatItCannotPlay) {
 
 TEST(Wav, AFileWrittenByPythonsWaveModuleReadsBack) {
   const std::string python = KELTO_PYTHON3;
-  if (python.empty()) GTEST_SKIP() << "python3 is not available to write the WAV file";
+  if (python.empty()) GTEST_FAIL() << "python3 is not available to write the WAV file";
   const std::string path = testing::TempDir() + "engine_sound_test.wav";
   const std::string command = python +
                               " -c \"import wave,struct,sys; w=wave.open(sys.argv[1],'wb'); w.setnchannels(2); "
@@ -184,7 +184,7 @@ TEST(Wav, DecodeWavNeedsBytesARateAndChannels) {
 
 TEST(Wav, PythonsWaveModuleReadsWhatTheWriterWrites) {
   const std::string python = KELTO_PYTHON3;
-  if (python.empty()) GTEST_SKIP() << "python3 is not available to read the WAV file";
+  if (python.empty()) GTEST_FAIL() << "python3 is not available to read the WAV file";
   const float samples[] = {0.0f, 0.5f, -0.5f, 1.0f};
   const std::vector<uint8_t> file = klu::sound::encodeWav(samples, 4, 8000, 1);
   const std::string path = testing::TempDir() + "wav_writer_test.wav";

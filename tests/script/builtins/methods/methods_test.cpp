@@ -35,7 +35,7 @@ TEST(MethodNames, IdsAndNamesRoundTrip) {
 }
 
 TEST(ContainerMethods, AgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   testing::expect_as_python({
       // list
       {"[1, 2]", "append", "3", ""},
@@ -423,7 +423,7 @@ class ScriptCalls : public ::testing::Test {
 };
 
 TEST_F(ScriptCalls, AgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   const auto expected = testing::run_python(std::string(kScriptCalls) + "print(repr(run()))\n", "");
   ASSERT_TRUE(expected && expected->size() == 1);
   const RunResult r = vm->call_by_name("main.run", {});

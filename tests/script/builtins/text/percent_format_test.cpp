@@ -160,7 +160,7 @@ TEST_F(PercentFormatTest, ModuloOpcodeFormatsAStr) {
 }
 
 TEST_F(PercentFormatTest, AgreesWithPythonPercent) {
-  if (!python_available()) GTEST_SKIP() << "python3 not found: the differential cases are skipped";
+  if (!python_available()) GTEST_FAIL() << "python3 not found";
   struct Case {
     const char* format;
     Value args;

@@ -153,7 +153,7 @@ TEST_F(StrFormatTest, AttributeStepsReadAsLoadAttr) {
 }
 
 TEST_F(StrFormatTest, AgreesWithPythonStrFormat) {
-  if (!python_available()) GTEST_SKIP() << "python3 not found: the differential cases are skipped";
+  if (!python_available()) GTEST_FAIL() << "python3 not found";
   struct Case {
     const char* tmpl;
     std::vector<Value> positional;

@@ -20,7 +20,7 @@ namespace kelto_script {
 namespace {
 
 TEST(StrMethods, SearchesAgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   testing::expect_as_python({
       {"'héllo'", "find", "'l'", ""},
       {"'héllo'", "find", "'l', -2", ""},
@@ -66,7 +66,7 @@ TEST(StrMethods, SearchesAgreeWithPython) {
 }
 
 TEST(StrMethods, TestsAndCaseAgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   testing::expect_as_python({
       {"''", "isalpha", "", ""},
       {"'é'", "isalpha", "", ""},
@@ -108,7 +108,7 @@ TEST(StrMethods, TestsAndCaseAgreeWithPython) {
 }
 
 TEST(StrMethods, TextsAgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   testing::expect_as_python({
       {"'  x '", "strip", "", ""},
       {"'xxhixx'", "strip", "'x'", ""},
@@ -163,7 +163,7 @@ TEST(StrMethods, TextsAgreeWithPython) {
 }
 
 TEST(StrMethods, SplittingAgreesWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   testing::expect_as_python({
       {"' a  b '", "split", "", ""},
       {"''", "split", "", ""},
@@ -210,7 +210,7 @@ TEST(StrMethods, SplittingAgreesWithPython) {
 // sides of 8-byte word edges and texts on both sides of the byte scan's
 // 256 bytes.
 TEST(StrMethods, AsciiAndUtf8TextsAgreeWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   std::vector<testing::MethodCase> cases;
   const char* const texts[] = {
       "'  Alpha, BETA , gamma ,Delta, epsilon  '", "'\\t\\x1c x y\\x1f \\n'",

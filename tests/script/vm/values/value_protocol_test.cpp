@@ -325,7 +325,7 @@ TEST(FloatMod, TakesTheSignOfTheDivisor) {
 }
 
 TEST(FloatMod, AgreesWithPython) {
-  if (!testing::python_available()) GTEST_SKIP() << "python3 not found";
+  if (!testing::python_available()) GTEST_FAIL() << "python3 not found";
   std::mt19937_64 random(9);
   std::vector<std::pair<double, double>> pairs;
   std::uniform_real_distribution<double> spread(-1000.0, 1000.0);

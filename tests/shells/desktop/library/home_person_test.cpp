@@ -433,7 +433,7 @@ TEST(HomePerson, TheCatchTheCoinsStarterBringsItsGuideIntoTheNewProject) {
 // makes ship.png and the others from the house's pixel art in pico8's
 // colours, as python3's zipfile and PIL read the kept package.
 TEST(HomePerson, ANewProjectInThePixelStyleAndPico8HasPixelArtPictures) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   PersonsSetup p;
   ASSERT_TRUE(p.x.ok());
   const std::string& root = p.root.path();

@@ -119,7 +119,7 @@ std::string der(const char* prefix, size_t prefixSize, const uint8_t* key) {
 
 TEST(AppcastWriter, OpenSslAgreesOnTheSignatures) {
   klu::testing::TempDir dir;
-  if (!klu::testing::runCommand("openssl version")) GTEST_SKIP() << "no openssl";
+  if (!klu::testing::runCommand("openssl version")) GTEST_FAIL() << "no openssl";
   PublicKey key;
   kWriterSeed.publicKey(key);
   static const char kPublicPrefix[] = "\x30\x2a\x30\x05\x06\x03\x2b\x65\x70\x03\x21\x00";

@@ -138,7 +138,7 @@ TEST(ShowUpdateOffer, TheStillShowsTheOfferWithItsNotesAndTheBoxAsStored) {
   EXPECT_EQ(r.out, "show-update-offer: Kelto 26.9.0 offered, the still saved\n");
   // The still form changes nothing in the prefs.
   EXPECT_EQ(test::readText(prefs + "/updates.json"), state);
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   const auto answer = klu::testing::runPython(dir,
                                               "import sys\n"
                                               "from PIL import Image\n"

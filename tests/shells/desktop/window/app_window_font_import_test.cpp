@@ -51,7 +51,7 @@ struct FontImportTest : ::testing::Test {
 TEST_F(FontImportTest, APickedFontBecomesTheEditorsSourceAfterTheFrame) {
   std::ifstream in(kDejaVu, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  if (bytes.empty()) GTEST_FAIL() << "DejaVu Sans is not installed";
   picked = files.write("picked.ttf", bytes);
   askForFont();
   EXPECT_EQ(asked, 1);

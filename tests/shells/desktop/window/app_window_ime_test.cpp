@@ -81,7 +81,7 @@ struct InputMethod {
 };
 
 TEST(InputMethodWindow, APersonTypesJapaneseThroughIBusIntoTheCodeEditor) {
-  if (access(kIbusDaemon, X_OK) != 0 || access(kAnthy, X_OK) != 0) GTEST_SKIP() << "IBus with Anthy is not installed";
+  if (access(kIbusDaemon, X_OK) != 0 || access(kAnthy, X_OK) != 0) GTEST_FAIL() << "IBus with Anthy is not installed";
   test::XServer x;
   ASSERT_TRUE(x.ok());
   test::SessionBus bus;

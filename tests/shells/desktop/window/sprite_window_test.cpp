@@ -36,7 +36,7 @@ std::vector<std::string> referenceLine(const std::string& path) {
 }
 
 TEST(SpriteWindow, ALineDrawnWithTheMouseIsSaved) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   const std::vector<std::string> expected = referenceLine("1,2;14,9");
   ASSERT_EQ(expected.size(), size_t(kPaperSide));
   test::ProjectWindow w(1200, 800);

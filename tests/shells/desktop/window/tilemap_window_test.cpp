@@ -50,7 +50,7 @@ std::string savedCells(const std::string& path) {
 }
 
 TEST(TilemapWindow, ARowOfTilesPaintedWithTheMouseIsSaved) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   test::ProjectWindow w(1200, 800);
   ASSERT_TRUE(test::writeProject(w.project(), "Level", {{"tiles.png", tilesetPng()}, {"level.tilemap", mapText()}}));
   ASSERT_TRUE(w.start());

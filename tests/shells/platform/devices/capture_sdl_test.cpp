@@ -52,7 +52,7 @@ TEST(SdlCapture, ATakeFromTheDiskDriverHoldsTheSoxFilesSamples) {
   const std::string wav = folder.path() + "/voice.wav", raw = folder.path() + "/voice.raw";
   auto sox = test::runChild({"/usr/bin/sox", "-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.4", "sine", "300-900",
                              "vol", "0.6"});
-  if (sox.exitCode != 0) GTEST_SKIP() << "sox is not installed: " << sox.err;
+  if (sox.exitCode != 0) GTEST_FAIL() << "sox is not installed: " << sox.err;
   // The disk driver reads raw samples in the layout it was opened with.
   ASSERT_EQ(test::runChild({"/usr/bin/sox", wav, "-t", "raw", "-e", "floating-point", "-b", "32", raw}).exitCode, 0);
   klu::sound::SampleBuffer expected;

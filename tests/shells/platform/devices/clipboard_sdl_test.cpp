@@ -55,14 +55,14 @@ TEST_F(Clipboard, TextRoundTripsWithLfLineEnds) {
   std::string back;
   ASSERT_TRUE(getClipboardText(back));
   EXPECT_EQ(back, "Zeile 1\nzweite — ✓ 😀");
-  if (!haveXclip()) GTEST_SKIP() << "xclip is not installed";
+  if (!haveXclip()) GTEST_FAIL() << "xclip is not installed";
   const ProgramRun seen = xclipOut("UTF8_STRING");
   EXPECT_EQ(seen.exitCode, 0);
   EXPECT_EQ(seen.out, "Zeile 1\nzweite — ✓ 😀") << "another program sees LF, never CR LF";
 }
 
 TEST_F(Clipboard, ACarriageReturnFromAnotherProgramIsLeftOut) {
-  if (!haveXclip()) GTEST_SKIP() << "xclip is not installed";
+  if (!haveXclip()) GTEST_FAIL() << "xclip is not installed";
   ASSERT_TRUE(xclipIn("UTF8_STRING", "a\r\nb\rc"));
   std::string back;
   ASSERT_TRUE(getClipboardText(back));
@@ -70,7 +70,7 @@ TEST_F(Clipboard, ACarriageReturnFromAnotherProgramIsLeftOut) {
 }
 
 TEST_F(Clipboard, PngPicturesRoundTripThroughXclip) {
-  if (!haveXclip()) GTEST_SKIP() << "xclip is not installed";
+  if (!haveXclip()) GTEST_FAIL() << "xclip is not installed";
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
   for (int i = 0; i < 70000; ++i) png.push_back(uint8_t(i * 7));  // more than one pipe's worth
   ASSERT_TRUE(setClipboardData(png));
@@ -87,7 +87,7 @@ TEST_F(Clipboard, PngPicturesRoundTripThroughXclip) {
 }
 
 TEST_F(Clipboard, TextOnTheClipboardIsNoPicture) {
-  if (!haveXclip()) GTEST_SKIP() << "xclip is not installed";
+  if (!haveXclip()) GTEST_FAIL() << "xclip is not installed";
   ASSERT_TRUE(setClipboardText("just text"));
   std::vector<uint8_t> back = {1, 2, 3};
   EXPECT_FALSE(getClipboardData(back));

@@ -99,7 +99,7 @@ TEST(CInterfaceGameFiles, PackageIsReproducibleAndTheArchiveIsAZipPythonReads) {
   const uint8_t* zip = klu_game_archive(g.handle, &zipLength);
   ASSERT_NE(zip, nullptr);
   ASSERT_GT(zipLength, 0);
-  if (std::string(KELTO_PYTHON3).empty()) GTEST_SKIP() << "no python3";
+  if (std::string(KELTO_PYTHON3).empty()) GTEST_FAIL() << "no python3";
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "klu_game_archive_test.zip";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(zip), zipLength);
   const std::string command = std::string(KELTO_PYTHON3) +

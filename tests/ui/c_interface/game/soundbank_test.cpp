@@ -66,7 +66,7 @@ TEST(SoundBankC, ImportRefusesWhatIsNeitherWavNorOgg) {
   EXPECT_EQ(klu_soundbank_import(bank.b, "x.wav", nullptr, 10), 0);
   EXPECT_EQ(klu_soundbank_count(bank.b), 0);
   std::string ogg = oggFixture(2, 22050, 0.25);
-  if (ogg.empty()) GTEST_SKIP() << "oggenc is not installed";
+  if (ogg.empty()) GTEST_FAIL() << "oggenc is not installed";
   ASSERT_EQ(import(bank.b, "music/loop.ogg", ogg), 1);
   const klu::sound::BankSound& s = bank.b->bank.sounds[0];
   EXPECT_EQ(s.name, "loop");

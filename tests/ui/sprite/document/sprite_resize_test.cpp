@@ -38,7 +38,7 @@ std::vector<uint32_t> noise(int w, int h) {
 }
 
 TEST(SpriteResize, ScaleMatchesPilNearestForWholeFactors) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   struct Case {
     int w, h, nw, nh;
   };

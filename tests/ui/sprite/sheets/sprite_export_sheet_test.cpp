@@ -257,7 +257,7 @@ std::vector<uint32_t> laidOut(SpriteDocument& d, const std::vector<int32_t>& cel
 }
 
 TEST(SpriteExportSheet, SavedFilesReadByPilAreTheFramesLaidOut) {
-  if (klu::testing::python3().empty()) GTEST_SKIP() << "python3 is missing";
+  if (klu::testing::python3().empty()) GTEST_FAIL() << "python3 is missing";
   PaneDriver p;
   dress(p);
   KLUView handle{&p.view, 0};
