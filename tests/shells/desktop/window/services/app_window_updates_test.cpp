@@ -37,7 +37,8 @@ struct UpdatesWindowTest : ::testing::Test {
   // The feed offers build 2002 (this build is 2001); `sealKey` signs the feed.
   void start(const test::Seed& sealKey, bool newer, const std::string& state = "") {
     ASSERT_TRUE(ensureFolder(dir.path() + "/feed"));
-    installer = "#!/bin/sh\nprintf '%s' \"$*\" > \"$0.txt\"\n";
+    // Written aside and renamed: the test reads the record as soon as it appears.
+    installer = "#!/bin/sh\nprintf '%s' \"$*\" > \"$0.part\" && mv \"$0.part\" \"$0.txt\"\n";
     while (installer.size() < 2000) installer += "# the installer's own bytes\n";
     dir.write("feed/Kelto-2002.run", installer);
     feed = std::make_unique<LocalFeedServer>(dir.path() + "/feed");
@@ -112,7 +113,8 @@ TEST_F(UpdatesWindowTest, CheckForUpdatesOffersDownloadsAndStartsTheInstallerAsT
   press("task.button.100");
   const std::string kept = dir.path() + "/cache/kelto/updates/Kelto-Setup-2002.run";
   // The proven installer starts as the window closes, with the update switch.
-  for (int i = 0; i < 500 && !pathExists(kept + ".txt"); ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!pathExists(kept + ".txt") && std::chrono::steady_clock::now() < deadline) {
     if (window->hasHandle()) test::frameAndPump(*window);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
