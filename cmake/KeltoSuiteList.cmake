@@ -1,6 +1,6 @@
 # Run at build time (cmake -P): lists the test suites of a GoogleTest program
 # and writes one CTest test a suite, which runs the suite's tests in one
-# process.
+# process. Suites whose names end in "Child" are left out.
 #   -D PROGRAM=<test program> -D OUT=<file to write> -D PREFIX=<name prefix>
 #   -D LABELS=<labels> -D TIMEOUT=<seconds> -D WORKING_DIRECTORY=<folder>
 #   -D WATCH=<tools/watch-test> -D HUNG_AFTER=<seconds> (given: each suite runs under the watch)
@@ -20,6 +20,11 @@ set(skipped "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed
 set(text "")
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "^\n?(.*)\\.$" "\\1" suite "${line}")
+  # A suite named ...Child runs only as the child process of another test,
+  # which starts it with what it needs; alone it would skip every test.
+  if(suite MATCHES "Child$")
+    continue()
+  endif()
   set(name "${PREFIX}${suite}")
   set(watch "")
   if(WATCH)

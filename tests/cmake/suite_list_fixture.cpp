@@ -11,6 +11,8 @@ TEST(SkipAndFail, Skips) { GTEST_SKIP(); }
 TEST(SkipAndFail, Fails) { FAIL() << "expected to fail"; }
 TEST(PassAndSkip, Skips) { GTEST_SKIP(); }
 TEST(PassAndSkip, Passes) { SUCCEED(); }
+// Run only by another test, as its child: never listed on its own.
+TEST(StartedByAnotherChild, Only) { FAIL() << "ran alone"; }
 
 class Numbers : public testing::TestWithParam<int> {};
 TEST_P(Numbers, AreNotNegative) { EXPECT_GE(GetParam(), 0); }

@@ -165,11 +165,11 @@ struct TrashHome {
   TrashHome() { EXPECT_TRUE(ensureFolder(library) && ensureFolder(data)); }
 };
 
-#define KELTO_TRASH_CHECK(name)                                                    \
-  TEST(LibraryTrash, name) {                                                       \
-    if (!std::getenv(kTrashHomeVariable)) GTEST_SKIP() << "runs in its own process"; \
-    name##Check();                                                                 \
-  }                                                                                \
+#define KELTO_TRASH_CHECK(name)                                                          \
+  TEST(LibraryTrashChild, name) {                                                        \
+    if (!std::getenv(kTrashHomeVariable)) GTEST_FAIL() << "runs as LibraryFiles' child"; \
+    name##Check();                                                                       \
+  }                                                                                      \
   void name##Check()
 
 void ProjectsGoToTheTrashAndCanBeRestoredCheck();
@@ -186,7 +186,7 @@ TEST(LibraryFiles, EachTrashCheckRunsInAProcessWhereGioReadsItsOwnHome) {
     SCOPED_TRACE(check);
     klu::testing::TempDir dir;
     const test::ChildResult r = test::runChild(
-        {self, std::string("--gtest_filter=LibraryTrash.") + check},
+        {self, std::string("--gtest_filter=LibraryTrashChild.") + check},
         {{std::string(kTrashHomeVariable) + "=" + dir.path(), "HOME=" + dir.path() + "/home",
           "XDG_DATA_HOME=" + dir.path() + "/data"}});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
