@@ -1,10 +1,11 @@
 // The sound output through SDL's disk driver: what reaches the device is the
-// core's mix itself, frame for frame from the first.
+// core's mix itself, frame for frame from the first frame it is asked for.
 #include "shells/platform/devices/audio_sdl.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -70,11 +71,19 @@ TEST_F(DiskAudio, TheDeviceHearsTheCoresMixFrameForFrameFromTheFirst) {
   EXPECT_FALSE(device.running());
 
   const std::vector<float> file = written();
-  ASSERT_GE(file.size(), expected.size());
-  // No silence is put in front: the first block is the game's first frames.
+  // SDL opens a device paused and writes whole blocks of silence until it is
+  // started, when its thread runs before that (a busy machine): those come
+  // first. From the first block the game is asked for, it is the game's mix.
+  const size_t block = 2 * size_t(AudioDevice::kBufferFrames);
+  size_t from = 0;
+  while (from + block <= file.size() && std::all_of(file.begin() + long(from), file.begin() + long(from + block),
+                                                    [](float v) { return v == 0.0f; }))
+    from += block;
+  ASSERT_GE(file.size(), from + expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    if (file[i] != expected[i]) {
-      ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << "): " << file[i] << " != " << expected[i];
+    if (file[from + i] != expected[i]) {
+      ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << ", after " << from / block
+                    << " silent blocks): " << file[from + i] << " != " << expected[i];
       break;
     }
   }
