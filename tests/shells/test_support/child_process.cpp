@@ -239,12 +239,22 @@ SessionBus::~SessionBus() { stopServer(pid_); }
 
 std::string waitForQaSocket(const std::string& runtimeFolder, int pid) {
   std::string socket = runtimeFolder + "/kelto/Tolvane.Kelto.QA." + std::to_string(pid);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // A sanitized program on a busy machine can take this long to start.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (access(socket.c_str(), F_OK) != 0) {
     if (std::chrono::steady_clock::now() >= deadline) return {};
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return socket;
+}
+
+bool waitUntil(const std::function<bool()>& ready, int timeoutMs, int intervalMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+  }
+  return true;
 }
 
 }  // namespace klshell::test

@@ -3,6 +3,7 @@
 // added to its environment and, when asked, standard output closed.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,8 +37,11 @@ Child startChild(const std::vector<std::string>& argv, const std::vector<std::st
 // The kelto program this build made.
 std::string keltoProgram();
 // The QA channel socket of a window started with --qa-channel under the runtime folder,
-// once it exists (waits up to 20 s); empty when it never came.
+// once it exists (waits up to 60 s); empty when it never came.
 std::string waitForQaSocket(const std::string& runtimeFolder, int pid);
+// Tries `ready` every `intervalMs` for up to `timeoutMs`; whether it came
+// true. Waits are long: a sanitized run on a busy machine is slow.
+bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 5000, int intervalMs = 50);
 std::string readText(const std::string& path);
 // The text's lines, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);

@@ -16,6 +16,7 @@
 #include "shells/desktop/base/shell_clock.h"
 #include "shells/desktop/selftest/network/stand_in_api.h"
 #include "shells/platform/files/file_posix.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/account/klu_account.h"
 #include "ui/c_interface/account/klu_age.h"
@@ -34,11 +35,12 @@ unsigned modeOf(const std::string& path) {
 }
 
 void settle(AccountShell& shell) {
-  for (int i = 0; i < 2000; ++i) {
-    shell.poll(nowSeconds());
-    if (!shell.busy()) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  test::waitUntil(
+      [&] {
+        shell.poll(nowSeconds());
+        return !shell.busy();
+      },
+      20000, 2);
 }
 
 int status() {
@@ -155,7 +157,7 @@ TEST_F(AccountShellTest, OneRequestAtATimeAndEachPollSaysWhetherTheAccountMoved)
   klu_account_request_code("robin@example.com", 0);
   EXPECT_TRUE(shell.poll(nowSeconds()));
   EXPECT_TRUE(shell.busy());
-  for (int i = 0; i < 5000 && sent == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  test::waitUntil([&] { return sent != 0; }, 20000, 1);
   klu_account_request_code("robin@example.com", 0);
   shell.poll(nowSeconds());
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

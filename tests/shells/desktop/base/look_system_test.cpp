@@ -237,12 +237,7 @@ TEST(LookSystem, ARunningWindowFollowsTheDesktopWhenItChanges) {
   };
   EXPECT_TRUE(darkPicture(capture("before.png")));
   portal.switchScheme(2);
-  bool light = false;
-  for (int i = 0; i < 100 && !light; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    light = !darkPicture(capture("after.png"));
-  }
-  EXPECT_TRUE(light);
+  EXPECT_TRUE(test::waitUntil([&] { return !darkPicture(capture("after.png")); }, 20000));
   window.kill(SIGTERM);
   EXPECT_EQ(window.wait(20000), 0);
 }

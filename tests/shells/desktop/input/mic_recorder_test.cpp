@@ -12,6 +12,7 @@
 
 #include "engine/sound/recorder.h"
 #include "shells/desktop/input/undo_key.h"
+#include "tests/shells/test_support/child_process.h"
 
 namespace klshell {
 namespace {
@@ -167,10 +168,12 @@ TEST(MicTakes, TheTakeHoldsTheSourcesSamples) {
   take.start();
   MicRecorder recorder;
   recorder.start(std::make_unique<FakeSource>(script), &take);
-  for (int i = 0; i < 400 && recorder.framesPumped() < script.signal.size(); ++i) {
-    recorder.pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  test::waitUntil(
+      [&] {
+        recorder.pump();
+        return recorder.framesPumped() >= script.signal.size();
+      },
+      20000, 5);
   EXPECT_EQ(recorder.framesPumped(), script.signal.size());
   recorder.stop();
   EXPECT_TRUE(script.closed);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
+#include "tests/shells/test_support/child_process.h"
 
 namespace klshell {
 namespace {
@@ -166,8 +167,7 @@ TEST(McpHttpServer, AnswersPipelinedRequestsInOrderAndClosesWhenAsked) {
 }
 
 void waitForConnections(EchoServer& s, size_t count) {
-  for (int wait = 0; wait < 200 && s.server.openConnections() != count; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  test::waitUntil([&] { return s.server.openConnections() == count; }, 20000, 20);
   EXPECT_EQ(s.server.openConnections(), count);
 }
 

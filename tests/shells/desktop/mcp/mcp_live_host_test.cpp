@@ -14,6 +14,7 @@
 #include "shells/platform/files/file_posix.h"
 #include "tests/shells/desktop/mcp/mcp_test_client.h"
 #include "tests/shells/desktop/mcp/mcp_test_project.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/game/klu_game_files.h"
 
@@ -357,8 +358,7 @@ TEST_F(LiveHostTest, ServesEightClientsSideBySide) {
   for (std::thread& t : clients) t.join();
   EXPECT_EQ(finished, kClients);
   EXPECT_EQ(wrong, 0);
-  for (int wait = 0; wait < 100 && host.server()->openConnections() > 0; ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  test::waitUntil([&] { return host.server()->openConnections() == 0; }, 20000, 20);
   EXPECT_EQ(host.server()->openConnections(), 0u);
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/sound/samples/wav.h"
 #include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/editors/klu_code_view.h"
 #include "ui/c_interface/game/klu_soundbank.h"
@@ -163,10 +164,12 @@ struct SoundBankPaneTest : DevicesTest {
   // Frames drawn and handled until `done` or about two seconds.
   template <typename Done>
   void framesUntil(Done done) {
-    for (int i = 0; i < 200 && !done(); ++i) {
-      test::frameAndPump(*window);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    test::waitUntil(
+        [&] {
+          test::frameAndPump(*window);
+          return bool(done());
+        },
+        20000, 10);
   }
 };
 

@@ -12,6 +12,7 @@
 #include "shells/platform/files/file_posix.h"
 #include "support/picture/png_image.h"
 #include "tests/shells/desktop/window/window_test_support.h"
+#include "tests/shells/test_support/child_process.h"
 #include "tests/support/outside_oracle.h"
 #include "ui/c_interface/account/klu_age.h"
 #include "ui/c_interface/klu_app.h"
@@ -426,8 +427,7 @@ TEST(AppWindowAudio, TheProjectsSoundPlaysOnlyWhileTheProjectShows) {
   ASSERT_TRUE(window);
   window->adoptProject(std::make_unique<ProbeProject>());
   EXPECT_TRUE(window->audioRunning());
-  for (int i = 0; i < 200 && window->audioFramesPulled() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_GT(window->audioFramesPulled(), 0u);
+  EXPECT_TRUE(test::waitUntil([&] { return window->audioFramesPulled() > 0; }, 20000, 10));
   window->showHome();
   EXPECT_FALSE(window->audioRunning());
   window->showProject();

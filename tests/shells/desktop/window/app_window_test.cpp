@@ -141,13 +141,12 @@ TEST(AppWindow, TheWheelFromTheXServerScrollsTheBoard) {
       {"/usr/bin/xdotool", "mousemove", "--window", id, "300", "250", "click", "--repeat", "4", "5"},
       {{x.displayVariable()}});
   ASSERT_EQ(wheel.exitCode, 0) << wheel.err;
-  bool scrolled = false;
-  for (int i = 0; i < 50 && !scrolled; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Picture after = capture("after.png");
-    scrolled = after.pixels && *after.pixels != *before.pixels;
-  }
-  EXPECT_TRUE(scrolled);
+  EXPECT_TRUE(test::waitUntil(
+      [&] {
+        Picture after = capture("after.png");
+        return after.pixels && *after.pixels != *before.pixels;
+      },
+      20000));
   window.kill(SIGTERM);
   EXPECT_EQ(window.wait(20000), 0);
 }
@@ -214,25 +213,25 @@ TEST(AppWindow, APersonTypesANameIntoTheFieldThroughTheXServer) {
       {{x.displayVariable()}});
   ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
   // The edit box opens over the field with all of the old name selected.
-  bool opened = false;
-  for (int i = 0; i < 50 && !opened; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Picture now = capture("open.png");
-    opened = now.pixels && fieldDiffers(before, now) > 0;
-  }
+  const bool opened = test::waitUntil(
+      [&] {
+        Picture now = capture("open.png");
+        return now.pixels && fieldDiffers(before, now) > 0;
+      },
+      20000);
   ASSERT_TRUE(opened) << "field " << field.left << "," << field.top << " " << field.right << "," << field.bottom;
   Picture open = capture("open.png");
   test::ChildResult typed = test::runChild(
       {"/usr/bin/xdotool", "type", "--window", id, "--delay", "20", "Zed", "key", "--window", id, "Return"},
       {{x.displayVariable()}});
   ASSERT_EQ(typed.exitCode, 0) << typed.err;
-  bool changed = false;
   Picture after;
-  for (int i = 0; i < 50 && !changed; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    after = capture("after.png");
-    changed = after.pixels && fieldDiffers(open, after) > 0 && fieldDiffers(before, after) > 0;
-  }
+  const bool changed = test::waitUntil(
+      [&] {
+        after = capture("after.png");
+        return after.pixels && fieldDiffers(open, after) > 0 && fieldDiffers(before, after) > 0;
+      },
+      20000);
   EXPECT_TRUE(changed) << "the field shows the typed name";
   window.kill(SIGTERM);
   EXPECT_EQ(window.wait(20000), 0);

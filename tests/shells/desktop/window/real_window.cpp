@@ -88,15 +88,6 @@ std::vector<std::string> keysOf(const std::string& text) {
   return out;
 }
 
-bool waitUntil(const std::function<bool()>& ready, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
 ProjectWindow::ProjectWindow(int width, int height) : width_(width), height_(height) {
   chmod(runtime_.path().c_str(), 0700);
 }

@@ -33,9 +33,6 @@ using ProjectFile = std::pair<std::string, std::string>;
 // A project titled `title` in `folder`: its settings, a one-line main script and the files given.
 bool writeProject(const std::string& folder, const std::string& title, const std::vector<ProjectFile>& files = {});
 
-// Tries `ready` every 50 ms for up to `timeoutMs`; whether it came true.
-bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 5000);
-
 struct WindowPoint {
   float x, y;
 };

@@ -84,13 +84,13 @@ struct UpdatesWindowTest : ::testing::Test {
   }
   // Frames until the dialog's instruction reads `text` (the work runs on threads of its own).
   bool waitForInstruction(const std::string& text) {
-    for (int i = 0; i < 400; ++i) {
-      if (!window->hasHandle()) return false;
-      test::frameAndPump(*window);
-      if (said("task.instruction") == text) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return test::waitUntil(
+               [&] {
+                 if (window->hasHandle()) test::frameAndPump(*window);
+                 return !window->hasHandle() || said("task.instruction") == text;
+               },
+               30000, 10) &&
+           window->hasHandle();
   }
   void press(const std::string& id) {
     const klu::Element* e = element(id);

@@ -18,6 +18,7 @@
 #include "shells/desktop/session/session_project.h"
 #include "shells/desktop/window/drawn_menu.h"
 #include "support/picture/png_image.h"
+#include "tests/shells/test_support/child_process.h"
 #include "ui/c_interface/editors/klu_sprite.h"
 #include "ui/workspace/pane_kinds.h"
 #include "tests/shells/desktop/window/sheets/project_sheet_window.h"
@@ -92,14 +93,15 @@ TEST_F(ProjectSheetPages, AssetPacksAddsAShippedPackCopiesItsCreditAndPlaysItsSo
   const uint32_t play = sheet().previewPlayId;
   ASSERT_NE(play, 0u);
   klu::game::Session& session = *sheet().session;
-  for (int i = 0; i < 200 && session.previewPlayer().takenId() != int32_t(play); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  test::waitUntil([&] { return session.previewPlayer().takenId() == int32_t(play); }, 20000, 10);
   EXPECT_EQ(session.previewPlayer().takenId(), int32_t(play));
   // Played to its end, the page takes its Stop back.
-  for (int i = 0; i < 300 && sheet().previewPlayId != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    test::frameAndPump(*window);
-  }
+  test::waitUntil(
+      [&] {
+        test::frameAndPump(*window);
+        return sheet().previewPlayId == 0;
+      },
+      20000, 10);
   EXPECT_EQ(sheet().previewPlayId, 0u);
   EXPECT_EQ(window->beeps, 0u);
 }

@@ -36,11 +36,7 @@ std::vector<std::string> keltoWindows(const test::XServer& x) {
 // Waits for the visible windows to number `count`; the list when they do.
 std::vector<std::string> waitForWindows(const test::XServer& x, size_t count) {
   std::vector<std::string> ids;
-  for (int i = 0; i < 100; ++i) {
-    ids = keltoWindows(x);
-    if (ids.size() == count) return ids;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  test::waitUntil([&] { return (ids = keltoWindows(x)).size() == count; }, 30000);
   return ids;
 }
 
@@ -79,7 +75,7 @@ TEST(SettingsWindowOnScreen, APersonOpensSettingsPicksASectionAndClosesIt) {
   std::shared_ptr<void> ending(nullptr, [&](void*) {
     if (window.pid > 0) window.kill(SIGTERM);
   });
-  test::waitForQaSocket(runtime.path(), window.pid);
+  ASSERT_NE(test::waitForQaSocket(runtime.path(), window.pid), "");
   const std::vector<std::string> main = waitForWindows(x, 1);
   ASSERT_EQ(main.size(), 1u);
   test::ChildResult keys = test::runChild(
@@ -94,14 +90,12 @@ TEST(SettingsWindowOnScreen, APersonOpensSettingsPicksASectionAndClosesIt) {
   // The window may be mapped before its first frame is drawn: the person clicks again until it answers.
   PrefsStore store(prefs);
   std::string remembered;
-  for (int i = 0; i < 20 && remembered != "editor"; ++i) {
+  const auto clicking = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (remembered != "editor" && std::chrono::steady_clock::now() < clicking) {
     test::ChildResult clicked = test::runChild(
         {"/usr/bin/xdotool", "mousemove", "--window", settings, cx, cy, "click", "1"}, {{x.displayVariable()}});
     ASSERT_EQ(clicked.exitCode, 0) << clicked.err;
-    for (int k = 0; k < 10 && remembered != "editor"; ++k) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      remembered = store.read("settings.section");
-    }
+    test::waitUntil([&] { return (remembered = store.read("settings.section")) == "editor"; }, 500);
   }
   EXPECT_EQ(remembered, "editor") << "the section the person picked is remembered";
   // xdotool may report the window gone under it once Escape has closed it: the windows tell.
