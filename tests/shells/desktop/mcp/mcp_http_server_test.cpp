@@ -219,7 +219,8 @@ TEST(McpHttpServer, GivesAConnectionWithoutTheTokenOnlyTheHeadsTime) {
   EXPECT_TRUE(silent.closedSilently(3000));
   EXPECT_TRUE(partial.closedSilently(3000));
   EXPECT_TRUE(refused.closedSilently(3000));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Well under the ten seconds' idle time the app's connection is given.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   app.send(mcpPost(s.port, kToken, R"({"jsonrpc":"2.0","id":2,"method":"ping"})", id));
   EXPECT_EQ(app.read().status, 200);

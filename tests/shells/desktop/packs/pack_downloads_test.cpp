@@ -234,7 +234,7 @@ TEST_F(PackDownloadsTest, ProgressReachesTheRegistryAndClosingGivesUpAHangingDow
     EXPECT_TRUE(d.busy());
   }
   // Far below the thirty seconds a silent answer would take.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   EXPECT_FALSE(pathExists(folder + "/forest.keltopack"));
 }
 

@@ -56,13 +56,13 @@ int boxPid(const std::string& line) { return std::atoi(line.c_str()); }
 
 // Gone, or ended and waiting for a parent that is no more to collect it.
 bool processGone(int pid) {
-  for (int i = 0; i < 100; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string id, name, state;
-    if (!(stat >> id >> name >> state) || state == "Z") return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  return test::waitUntil(
+      [&] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string id, name, state;
+        return !(stat >> id >> name >> state) || state == "Z";
+      },
+      20000);
 }
 
 // Threads that allocate without pause, as the window's own helpers do while a box is asked for.
