@@ -612,6 +612,7 @@ class AppWindow : public updates::UpdateHost {
   InstanceChannel* channel_ = nullptr;
   ChannelServer* qa_ = nullptr;
   ChannelServer::Handler qaAnswer_;
+  int qaDeferrals_ = 0;  // times in a row a QA request waited behind input
   bool focusOverride_ = false;
   bool modifierOverride_ = false;
   unsigned overrideModifiers_ = 0;

@@ -188,7 +188,18 @@ void AppWindow::handleEvent(const WindowEvent& e) {
         if (assistantDirty_) feedAssistant();
       }
       if (channel_) channel_->serve();
-      if (qa_ && qaAnswer_) qa_->serve(qaAnswer_);
+      if (qa_ && qaAnswer_) {
+        // A QA request is answered after the input sent before it: what the desktop
+        // holds for the window is taken in and the request waits behind it (for a
+        // while at most, if the input never stops).
+        if (qaDeferrals_ < 50 && SdlWindow::inputWaiting()) {
+          ++qaDeferrals_;
+          SdlWindow::wake();
+        } else {
+          qaDeferrals_ = 0;
+          qa_->serve(qaAnswer_);
+        }
+      }
       break;
     default:
       break;

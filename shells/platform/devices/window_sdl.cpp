@@ -210,6 +210,12 @@ void SdlWindow::wake() {
   SDL_PushEvent(&e);
 }
 
+bool SdlWindow::inputWaiting() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_TEXTEDITING_EXT) > 0 ||
+         SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0;
+}
+
 void SdlWindow::shutDown() {
   SDL_Quit();
   keepForgivingGoneWindows();

@@ -148,6 +148,9 @@ class SdlWindow {
   bool capture(std::vector<uint32_t>* rgba, int* width, int* height);
   // Waits up to timeoutMs (negative: until an event) for one event; false when none came.
   bool waitEvent(int timeoutMs, WindowEvent* out);
+  // On the window thread: takes in what the desktop holds for the windows;
+  // whether a key, text or pointer event waits in the queue.
+  static bool inputWaiting();
   // Posts application message `message` (1..kLastAppMessage) to the window
   // thread's queue; any thread may call it. False when it could not be queued.
   static bool postMessage(int message, int64_t wParam);

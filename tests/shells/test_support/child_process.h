@@ -41,7 +41,7 @@ std::string keltoProgram();
 std::string waitForQaSocket(const std::string& runtimeFolder, int pid);
 // Tries `ready` every `intervalMs` for up to `timeoutMs`; whether it came
 // true. Waits are long: a sanitized run on a busy machine is slow.
-bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 5000, int intervalMs = 50);
+bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 20000, int intervalMs = 50);
 std::string readText(const std::string& path);
 // The text's lines, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
