@@ -142,7 +142,8 @@ TEST(InputMethodWindow, APersonTypesJapaneseThroughIBusIntoTheCodeEditor) {
   });
   const std::string japan = "x=1\xE6\x97\xA5\xE6\x9C\xAC";  // x=1日本
   bool sawComposition = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // IBus and Anthy answer each key in turn: on a busy machine that takes its time.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     window.pumpEvent(10);
     if (window.wantsFrame()) window.renderFrame();
