@@ -15,7 +15,8 @@
 namespace klshell {
 namespace {
 
-bool paneOfKind(AppWindow& window, int kind, PaneSpot* out) {
+// The first pane of that kind the window shows (a hidden tab's pane is passed over).
+bool shownPaneOfKind(AppWindow& window, int kind, PaneSpot* out) {
   for (int i = 0; window.project() && window.project()->paneAt(i, out); ++i)
     if (out->viewKind == kind && out->view && out->shown) return true;
   return false;
@@ -48,8 +49,8 @@ TEST(AppWindowPick, AnOutlinerPickIsOutlinedInThePreviewAtOnce) {
   ASSERT_EQ(klu_game_state(game), 2);
 
   PaneSpot outliner, preview;
-  ASSERT_TRUE(paneOfKind(*window, 4, &outliner));
-  ASSERT_TRUE(paneOfKind(*window, 2, &preview));
+  ASSERT_TRUE(shownPaneOfKind(*window, 4, &outliner));
+  ASSERT_TRUE(shownPaneOfKind(*window, 2, &preview));
   KLUAccessNode row{};
   bool found = false;
   for (int i = 0, n = klu_view_access_build(outliner.view); i < n && !found; ++i)
