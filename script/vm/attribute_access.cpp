@@ -304,6 +304,8 @@ bool read_value(VM& vm, const Value& object, const std::string& name, Value* out
       return true;
     }
   }
+  // A probe (hasattr, getattr with a default) reads only the refusal's kind.
+  if (vm.probing()) return fail_with(vm, failure, kFailAttribute, std::string());
   return fail_with(vm, failure, kFailAttribute,
                    vm.describe_value(object) + " object has no attribute '" + name + "'");
 }

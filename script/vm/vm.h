@@ -531,6 +531,7 @@ class VM {
   // its kind and message but no traceback, which nobody would read.
   bool probe_attribute(const Value& object, const std::string& name, Value* out,
                        Failure* failure);
+  bool probing() const { return probing_; }
   // False when a kept function cannot keep the value (fail_store says why).
   bool rebind_upvalue(std::uint8_t function_slot, std::uint8_t capture, std::uint8_t value_slot);
 
