@@ -248,6 +248,23 @@ std::string waitForQaSocket(const std::string& runtimeFolder, int pid) {
   return socket;
 }
 
+KeptEnvironment::KeptEnvironment(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const char* value = getenv(name);
+    kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+}
+
+KeptEnvironment::~KeptEnvironment() {
+  for (const auto& [name, value] : kept) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+}
+
 bool waitUntil(const std::function<bool()>& ready, int timeoutMs, int intervalMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!ready()) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace klshell::test {
@@ -33,6 +35,17 @@ struct Child {
   void kill(int signal);
 };
 Child startChild(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+
+// Variables a test points at its own X server or bus, given back as they
+// were when it ends, so the tests after it in the same process start their
+// children with no dead display or bus.
+struct KeptEnvironment {
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+  explicit KeptEnvironment(std::initializer_list<const char*> names);
+  ~KeptEnvironment();
+  KeptEnvironment(const KeptEnvironment&) = delete;
+  KeptEnvironment& operator=(const KeptEnvironment&) = delete;
+};
 
 // The kelto program this build made.
 std::string keltoProgram();

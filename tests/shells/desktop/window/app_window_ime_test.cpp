@@ -29,28 +29,6 @@ constexpr char kIbusDaemon[] = "/usr/bin/ibus-daemon";
 constexpr char kIbus[] = "/usr/bin/ibus";
 constexpr char kAnthy[] = "/usr/libexec/ibus-engine-anthy";
 
-// The variables the test points at its own X server and bus, given back as
-// they were, so the tests after it in the same process start their children
-// with no dead display or bus.
-struct KeptEnvironment {
-  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
-  explicit KeptEnvironment(std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-      const char* value = getenv(name);
-      kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-  }
-  ~KeptEnvironment() {
-    for (const auto& [name, value] : kept) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-};
-
 using test::codeText;
 
 // IBus of its own, gone with this.
@@ -95,7 +73,7 @@ TEST(InputMethodWindow, APersonTypesJapaneseThroughIBusIntoTheCodeEditor) {
                     "GSETTINGS_BACKEND=memory", "PATH=/usr/bin:/bin"});
   ASSERT_TRUE(ibus.started);
   // SDL finds IBus through the address file under HOME for this display.
-  const KeptEnvironment keptEnvironment({"DISPLAY", "HOME", "DBUS_SESSION_BUS_ADDRESS", "SDL_IM_MODULE", "SDL_VIDEODRIVER"});
+  const test::KeptEnvironment keptEnvironment({"DISPLAY", "HOME", "DBUS_SESSION_BUS_ADDRESS", "SDL_IM_MODULE", "SDL_VIDEODRIVER"});
   setenv("DISPLAY", display.c_str(), 1);
   setenv("HOME", home.path().c_str(), 1);
   setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);

@@ -15,20 +15,10 @@
 namespace klshell {
 namespace {
 
+// The session bus the test's children and the code under test find, given back as it was.
 struct BusVariable {
-  std::string previous;
-  bool had = false;
-  explicit BusVariable(const std::string& address) {
-    if (const char* p = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-      previous = p;
-      had = true;
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-  }
-  ~BusVariable() {
-    had ? (void)setenv("DBUS_SESSION_BUS_ADDRESS", previous.c_str(), 1)
-        : (void)unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  }
+  test::KeptEnvironment kept{"DBUS_SESSION_BUS_ADDRESS"};
+  explicit BusVariable(const std::string& address) { setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1); }
 };
 
 TEST(AccessBus, TheSessionBusGivesTheAccessibilityBusWhereTheWindowRegisters) {
